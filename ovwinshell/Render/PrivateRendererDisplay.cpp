@@ -1,0 +1,171 @@
+// The display side of the renderer: DirectDraw objects, surface list,
+// binning, drawing and blitting, redraw, pixel readout and frame saving.
+#include <algorithm>
+
+#include "AppGui/AppState.h"
+#include "FrameFiles.h"
+#include "Kernels/Binning.h"
+#include "PrivateRenderer.h"
+#include "Surface.h"
+
+namespace Render {
+
+using namespace DllModule::Lib3Wrapper::OvTypeLib;
+
+namespace {
+
+template <class T>
+void Release(T*& object) {
+    if (object) object->Release();
+    object = nullptr;
+}
+
+}  // namespace
+
+PrivateRenderer::~PrivateRenderer() {
+    SendCommand(CommandQuit);
+    surfaces_.clear();
+    Release(clipper_);
+    Release(primary_);
+    Release(directDraw_);
+}
+
+bool PrivateRenderer::InitDisplay(HWND mainWindow) {
+    CritSecLock guard(lock_);
+    if (FAILED(DirectDrawCreateEx(reinterpret_cast<GUID*>(DDCREATE_EMULATIONONLY),
+                                  reinterpret_cast<void**>(&directDraw_), IID_IDirectDraw7, nullptr)))
+        return false;
+    if (FAILED(directDraw_->SetCooperativeLevel(mainWindow, DDSCL_NORMAL))) return false;
+    if (FAILED(directDraw_->CreateClipper(0, &clipper_, nullptr))) return false;
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    if (FAILED(directDraw_->CreateSurface(&desc, &primary_, nullptr))) return false;
+    return SUCCEEDED(primary_->SetClipper(clipper_));
+}
+
+void PrivateRenderer::AddSurface(Surface* surface) {
+    CritSecLock guard(lock_);
+    surfaces_.push_back(surface);
+}
+
+void PrivateRenderer::RemoveSurface(Surface* surface) {
+    CritSecLock guard(lock_);
+    auto found = std::find(surfaces_.begin(), surfaces_.end(), surface);
+    if (found != surfaces_.end()) surfaces_.erase(found);
+}
+
+bool PrivateRenderer::ResizeSurface(Surface* surface, uint32_t width, uint32_t height) {
+    CritSecLock guard(lock_);
+    return directDraw_ && surface->Create(directDraw_, width, height);
+}
+
+void PrivateRenderer::DrawFrame(IOvFrameMemBuffer* buffer, uint32_t layout) {
+    uint32_t width = 0, height = 0, bytesPerPixel = 0;
+    uint8_t* data = nullptr;
+    if (!buffer->GetFormat(&width, &height, &bytesPerPixel) || !buffer->GetData(&data)) return;
+    const uint16_t* samples = reinterpret_cast<const uint16_t*>(data);
+    binnedValid_ = false;
+    // Only one- and three-sample frames can be binned; a mosaic frame is shown as it is.
+    if (binning_ != 1 && (layout == Mono || layout == Bgr)) {
+        const uint32_t samplesPerPixel = bytesPerPixel / 2;
+        const uint64_t needed = Kernels::BinnedSampleCount(width, height, samplesPerPixel, binning_);
+        if (resizeBinned_ || binned_.size() < needed) {
+            binned_.assign(needed, 0);
+            resizeBinned_ = false;
+        }
+        if (Kernels::BinFrame(samples, width, height, samplesPerPixel, binning_, binned_.data())) {
+            width /= binning_;
+            height /= binning_;
+            samples = binned_.data();
+            binnedValid_ = true;
+        }
+    }
+    for (Surface* surface : surfaces_) {
+        if (!IsWindow(surface->Window())) continue;
+        if (!surface->Draw(samples, width, height, layout)) continue;
+        if (!primary_ || !clipper_ || !surface->OffScreen()) continue;
+        clipper_->SetHWnd(0, surface->Window());
+        RECT target{};
+        GetWindowRect(surface->Window(), &target);
+        if (primary_->Blt(&target, surface->OffScreen(), nullptr, DDBLT_WAIT, nullptr) == DDERR_SURFACELOST)
+            primary_->Restore();
+    }
+}
+
+void PrivateRenderer::Redraw() {
+    CritSecLock guard(lock_);
+    IOvFrameMemBuffer* buffer = nullptr;
+    if (frame_ && frame_->GetCurrent(&buffer)) DrawFrame(buffer, layout_);
+}
+
+void PrivateRenderer::SetGainShift(uint32_t shift) {
+    {
+        CritSecLock guard(lock_);
+        gainShift_ = shift;
+        for (Surface* surface : surfaces_) surface->SetGainShift(shift);
+    }
+    if (CurrentCommand() != CommandRun) Redraw();
+}
+
+void PrivateRenderer::SetBinning(uint32_t factor) {
+    {
+        CritSecLock guard(lock_);
+        binning_ = factor;
+        resizeBinned_ = true;
+        binnedValid_ = false;  // the buffer holds the old factor's image
+    }
+    if (CurrentCommand() != CommandRun) Redraw();
+}
+
+uint32_t PrivateRenderer::Binning() {
+    CritSecLock guard(lock_);
+    return binning_;
+}
+
+// Under the lock: the current frame as shown (binned when the binning buffer holds it).
+bool PrivateRenderer::ShownImage(FrameImage* image) {
+    IOvFrameMemBuffer* buffer = nullptr;
+    uint8_t* data = nullptr;
+    if (!frame_ || !frame_->GetCurrent(&buffer)) return false;
+    if (!buffer->GetFormat(&image->width, &image->height, &image->bytesPerPixel) || !buffer->GetData(&data))
+        return false;
+    image->samples = reinterpret_cast<const uint16_t*>(data);
+    if (binnedValid_) {
+        image->width /= binning_;
+        image->height /= binning_;
+        image->samples = binned_.data();
+    }
+    return true;
+}
+
+bool PrivateRenderer::GetPixel(int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {
+    CritSecLock guard(lock_);
+    IOvFrameMemBuffer* buffer = nullptr;
+    uint32_t width = 0, height = 0, bytesPerPixel = 0;
+    if (!frame_ || !frame_->GetCurrent(&buffer) || !buffer->GetFormat(&width, &height, &bytesPerPixel)) return false;
+    if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height) return false;
+    FrameImage image;
+    if (!ShownImage(&image)) return false;
+    if (uint32_t(x) >= image.width || uint32_t(y) >= image.height) return false;
+    const bool eightBit = DataFormat() == kDataFormat8Bit;
+    const uint32_t samplesPerPixel = image.bytesPerPixel / 2;
+    if (samplesPerPixel != 1 && samplesPerPixel != 3) return false;
+    const uint16_t* pixel = image.samples + (uint64_t(y) * image.width + x) * samplesPerPixel;
+    for (uint32_t i = 0; i < samplesPerPixel; ++i) values[i] = eightBit ? pixel[i] >> 8 : pixel[i];
+    *count = samplesPerPixel;
+    return true;
+}
+
+bool PrivateRenderer::SaveCurrentFrame() {
+    CritSecLock guard(lock_);
+    FrameImage image;
+    if (!ShownImage(&image)) return false;
+    std::wstring folder = AppState::Get().captureFolder;
+    const bool saved = SaveFrame(TimeStampedPath(folder, LocalNow(), saveCounter_), DataFormat(), image);
+    ++saveCounter_;
+    return saved;
+}
+
+}  // namespace Render
