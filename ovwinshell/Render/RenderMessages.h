@@ -1,9 +1,16 @@
 #pragma once
-// Private window messages sent by the imaging code (always with SendNotifyMessage).
+// Private window messages sent by the imaging threads (always with
+// SendNotifyMessage, so a sender never waits for the GUI thread).
 #include <windows.h>
 
-#define UWM_FRAME_INDEX (WM_APP + 7)
-#define UWM_SEQUENCE_END (WM_APP + 8)
-#define UWM_FRAME_SIZE (WM_APP + 10)
-#define UWM_STATUS_TICK 0x8011
-#define UWM_EXPOSURE_STARTED 0x8016
+// A frame was written, delivered or acquired; lParam = the frame index.
+constexpr UINT UWM_FRAME_INDEX = WM_APP + 7;
+// The recording, export or frame range ended.
+constexpr UINT UWM_SEQUENCE_END = WM_APP + 8;
+// A surface needs another size: wParam = height << 16 | width (low 16 bits of
+// each), lParam = the Render::Surface.
+constexpr UINT UWM_FRAME_SIZE = WM_APP + 10;
+// The worker took a frame; the main window refreshes its frame rate.
+constexpr UINT UWM_STATUS_TICK = 0x8011;
+// A long software-started exposure began; the main window starts its countdown.
+constexpr UINT UWM_EXPOSURE_STARTED = 0x8016;
