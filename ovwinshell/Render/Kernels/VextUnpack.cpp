@@ -1,5 +1,13 @@
 #include "VextUnpack.h"
 
+#include <algorithm>
+
+#include "FrameStatisticsPaths.h"  // Avx2Usable
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Render::Kernels {
 
 namespace {
@@ -57,7 +65,7 @@ inline uint16_t Subtracted(uint32_t value, uint32_t background, uint32_t offset)
 
 }  // namespace
 
-void UnpackVextPart(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
+void UnpackVextPartScalar(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
     const size_t blocks = VextBlocks(pixelCount);
     for (size_t block = 0; block < blocks; ++block, part += kVextBlockBytes) {
         for (int g = 0; g < 8; ++g, plane += 8) {
@@ -76,30 +84,96 @@ void UnpackVextPart(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
     }
 }
 
-void CombineVextPlanes(const uint32_t* const planes[4], size_t pixelCount, const uint16_t* background,
-                       uint16_t offset, uint16_t* out) {
-    const uint32_t* a = planes[0];
-    const uint32_t* b = planes[1];
-    const uint32_t* c = planes[2];
-    const uint32_t* d = planes[3];
-    const size_t whole = pixelCount / 10;
-    uint32_t s[10];
-    for (size_t p = 0; p < whole; ++p, out += 10) {
-        SamplesOf(a[p], b[p], c[p], d[p], s);
-        if (background) {
-            for (int i = 0; i < 10; ++i) out[i] = Subtracted(s[i] << 6, background[i], offset);
-            background += 10;
-        } else {
-            for (int i = 0; i < 10; ++i) out[i] = uint16_t(s[i] << 6);
+#if defined(__x86_64__) || defined(__i386__)
+bool VextShuffleUsable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+// The same with byte shuffles: each half of a group's words is one shuffle of
+// sixteen of its bytes (low byte first in each 32-bit lane), and bit 24 comes
+// from comparing the extra byte with one bit mask per lane.
+__attribute__((target("ssse3"))) void UnpackVextPartShuffled(const uint8_t* part, size_t pixelCount,
+                                                               uint32_t* plane) {
+    const size_t blocks = VextBlocks(pixelCount);
+    const __m128i firstHalf = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 15, 7, 6, -1, 10, 9, 8, -1);
+    // Bytes 8..23 of the group: words 4..7 take bytes 11-13, 14/22/23, 16-18, 19-21.
+    const __m128i secondHalf = _mm_setr_epi8(5, 4, 3, -1, 15, 14, 6, -1, 10, 9, 8, -1, 13, 12, 11, -1);
+    const __m128i firstBits = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10);
+    const __m128i secondBits = _mm_setr_epi32(0x08, 0x04, 0x02, 0x01);
+    const __m128i bit24 = _mm_set1_epi32(1 << 24);
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t block = 0; block < blocks; ++block, part += kVextBlockBytes) {
+        for (int g = 0; g < 8; ++g, plane += 8) {
+            const uint8_t* group = part + 24 * g;
+            const __m128i extra = _mm_set1_epi32(part[192 + g]);
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 8));
+            const __m128i lowTop = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(extra, firstBits), zero), bit24);
+            const __m128i highTop = _mm_andnot_si128(_mm_cmpeq_epi32(_mm_and_si128(extra, secondBits), zero), bit24);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(plane), _mm_or_si128(_mm_shuffle_epi8(low, firstHalf), lowTop));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + 4),
+                             _mm_or_si128(_mm_shuffle_epi8(high, secondHalf), highTop));
         }
     }
-    // The last position of a frame whose pixel count is not a multiple of
-    // ten carries padding: only the frame's own pixels are written.
-    const size_t rest = pixelCount - whole * 10;
-    if (rest == 0) return;
-    SamplesOf(a[whole], b[whole], c[whole], d[whole], s);
-    for (size_t i = 0; i < rest; ++i)
-        out[i] = background ? Subtracted(s[i] << 6, background[i], offset) : uint16_t(s[i] << 6);
+}
+
+void UnpackVextPart(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
+    static const bool shuffle = VextShuffleUsable();
+    if (shuffle)
+        UnpackVextPartShuffled(part, pixelCount, plane);
+    else
+        UnpackVextPartScalar(part, pixelCount, plane);
+}
+#else
+bool VextShuffleUsable() { return false; }
+void UnpackVextPartShuffled(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
+    UnpackVextPartScalar(part, pixelCount, plane);
+}
+void UnpackVextPart(const uint8_t* part, size_t pixelCount, uint32_t* plane) {
+    UnpackVextPartScalar(part, pixelCount, plane);
+}
+#endif
+
+namespace {
+
+// out = max(out - background, 0) + offset, saturated at 0xFFFF: the offset
+// where the background is not below the pixel.
+void SubtractBackground(uint16_t* out, size_t count, const uint16_t* background, uint16_t offset) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i add = _mm_set1_epi16(short(offset));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_adds_epu16(_mm_subs_epu16(v, b), add));
+    }
+#endif
+    for (; i < count; ++i) out[i] = Subtracted(out[i], background[i], offset);
+}
+
+}  // namespace
+
+void CombineVextPlanesWith(VextPositionCombiner combiner, const uint32_t* const planes[4], size_t pixelCount,
+                           const uint16_t* background, uint16_t offset, uint16_t* out) {
+    const size_t whole = pixelCount / 10;
+    size_t p = combiner ? combiner(planes, whole, out) : 0;
+    // The rest one position at a time; the last position of a frame whose
+    // pixel count is not a multiple of ten carries padding, and only the
+    // frame's own pixels are written.
+    uint32_t s[10];
+    for (; p * 10 < pixelCount; ++p) {
+        SamplesOf(planes[0][p], planes[1][p], planes[2][p], planes[3][p], s);
+        const size_t count = std::min<size_t>(10, pixelCount - p * 10);
+        for (size_t i = 0; i < count; ++i) out[p * 10 + i] = uint16_t(s[i] << 6);
+    }
+    if (background) SubtractBackground(out, pixelCount, background, offset);
+}
+
+void CombineVextPlanes(const uint32_t* const planes[4], size_t pixelCount, const uint16_t* background,
+                       uint16_t offset, uint16_t* out) {
+    static const VextPositionCombiner best = Avx2Usable() ? &CombineVextPositionsAvx2 : &CombineVextPositionsSse2;
+    CombineVextPlanesWith(best, planes, pixelCount, background, offset, out);
 }
 
 }  // namespace Render::Kernels
