@@ -7,12 +7,12 @@
 
 #include "Common/ScreenDepth.h"
 #include "Framework/Module.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Render/ImageProcessor.h"
 #include "Render/RenderMessages.h"
 
+using DllModule::Lib3Wrapper::OvTypeLib::FrameFetch;
 using DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer;
-using DllModule::Lib3Wrapper::OvTypeLib::IOvFrame;
-using DllModule::Lib3Wrapper::OvTypeLib::IOvFrameMemBuffer;
 
 namespace OvSource {
 
@@ -183,17 +183,11 @@ HRESULT OvSourceStream::FillBuffer(IMediaSample* sample) {
     sample->GetPointer(&buffer);
     if (!buffer || !source_) return E_POINTER;
 
-    int32_t index = currentIndex_;
-    IOvFrame* frame = nullptr;
-    uint32_t layout = 0;
-    if (!source_->Acquire(&index)) return S_FALSE;
-    if (!source_->GetFrame(&frame, &layout) || !frame) return S_FALSE;
-    currentFrame_ = frame;
-    IOvFrameMemBuffer* frameBuffer = nullptr;
-    uint32_t width = 0, height = 0, frameBytesPerPixel = 0;
-    if (!frame->GetCurrent(&frameBuffer) || !frameBuffer ||
-        !frameBuffer->GetFormat(&width, &height, &frameBytesPerPixel))
-        return S_FALSE;
+    const FrameFetch fetch(source_, currentIndex_);
+    if (!fetch.Fetched()) return S_FALSE;
+    currentFrame_ = fetch.Frame();
+    if (!fetch.Buffer()) return S_FALSE;
+    const uint32_t width = fetch.Width(), height = fetch.Height(), layout = fetch.Layout();
 
     if (width != static_cast<uint32_t>(width_) || height != static_cast<uint32_t>(height_)) {
         width_ = static_cast<int32_t>(width);
@@ -202,12 +196,11 @@ HRESULT OvSourceStream::FillBuffer(IMediaSample* sample) {
         return S_FALSE;
     }
 
-    uint8_t* samples = nullptr;
-    if (!frameBuffer->GetData(&samples) || !samples) return S_FALSE;
+    if (!fetch.HasSamples()) return S_FALSE;
     if (!processor_) return E_POINTER;
     const int32_t rowBytes = width_ * bytesPerPixel_;
     processor_->Render8(0, 0, width, height, buffer, rowBytes, static_cast<uint32_t>(screenDepth_),
-                        reinterpret_cast<const uint16_t*>(samples), layout);
+                        fetch.Samples(), layout);
     sample->SetActualDataLength(rowBytes * height_);
 
     REFERENCE_TIME start = streamTime_;

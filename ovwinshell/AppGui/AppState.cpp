@@ -11,9 +11,13 @@ AppState& AppState::Get() {
 
 AppState::AppState()
     : comInitialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))),
-      renderer_(std::make_unique<Render::PrivateRenderer>(*this)) {}
+      renderer_(std::make_unique<Render::PrivateRenderer>(session_)) {
+    session_.AddUser(*renderer_);
+}
 
 AppState::~AppState() {
+    session_.Close();
+    session_.RemoveUser(*renderer_);
     renderer_.reset();
     if (comInitialised_) CoUninitialize();
 }

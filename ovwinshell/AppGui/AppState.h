@@ -1,48 +1,28 @@
 #pragma once
-// The process-wide application state: the open camera, its data transfer,
-// the main window, the capture folder and the one renderer.
-#include <windows.h>
-
-#include <cstdint>
+// What is truly process-wide: COM for the program's threads, the one camera
+// session (the camera library holds at most one system at a time) and the
+// one renderer, whose host the session is. The program's entry hands them to
+// the main window; nothing below the entry reaches them through here.
 #include <memory>
-#include <string>
 
-#include "AppGui/Settings/OptionSnapshot.h"
-#include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
-#include "Lib3Wrapper/OvTypeLib/IOvLogger.h"
-#include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
-#include "Render/RendererHost.h"
+#include "AppGui/CameraSession.h"
 
 namespace Render {
 class PrivateRenderer;
 }
 
-class AppState : public Render::RendererHost {
+class AppState {
 public:
-    // Created on first use, destroyed at exit (after the renderer).
+    // Created on first use, destroyed at exit (the renderer before the session).
     static AppState& Get();
     ~AppState();
 
-    uint32_t systemTypeId = 0;
-    std::wstring systemName;
-    DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* system = nullptr;
-    DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer = nullptr;
-    // The options as they were when the camera was created through the camera-type dialog.
-    AppGui::Settings::OptionSnapshots snapshots;
-    DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* logger = nullptr;
-    HWND mainWindow = nullptr;
-    std::wstring captureFolder;
-
+    AppGui::CameraSession& Session() { return session_; }
     Render::PrivateRenderer& Renderer() { return *renderer_; }
-
-    // The renderer's view of this state.
-    HWND MainWindow() override { return mainWindow; }
-    DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* OpenSystem() override { return system; }
-    DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* OpenTransfer() override { return transfer; }
-    std::wstring CaptureFolder() override { return captureFolder; }
 
 private:
     AppState();
     bool comInitialised_ = false;
+    AppGui::CameraSession session_;
     std::unique_ptr<Render::PrivateRenderer> renderer_;
 };

@@ -1,6 +1,5 @@
 #include "FailureReport.h"
 
-#include "AppGui/AppState.h"
 #include "AppGui/Panes/OutputPaneLogic.h"
 #include "Common/AnsiText.h"
 
@@ -29,9 +28,9 @@ std::wstring FillIn(std::wstring format, std::initializer_list<std::wstring> arg
     return format;
 }
 
-void LogError(const std::wstring& text) {
+void LogError(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstring& text) {
     const std::string line = std::string(kErrorLine) + "\n" + WideToAnsi(text.c_str()) + "\n";
-    DllModule::Lib3Wrapper::OvTypeLib::LogCopy(AppState::Get().logger, line, true);
+    DllModule::Lib3Wrapper::OvTypeLib::LogCopy(log, line, true);
 }
 
 }  // namespace AppGui

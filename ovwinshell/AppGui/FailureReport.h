@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "Lib3Wrapper/OvTypeLib/IOvLogger.h"
+
 namespace AppGui {
 
 // The system's text for an error code, without its line break; empty for 0
@@ -16,6 +18,6 @@ std::wstring SystemErrorText(DWORD code);
 std::wstring FillIn(std::wstring format, std::initializer_list<std::wstring> arguments);
 
 // An "*** Error ***" entry in the event log (the output area opens for it).
-void LogError(const std::wstring& text);
+void LogError(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstring& text);
 
 }  // namespace AppGui

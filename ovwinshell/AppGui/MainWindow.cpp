@@ -8,7 +8,6 @@
 
 #include "AppGui/AppMessages.h"
 #include "Common/AnsiText.h"
-#include "AppGui/AppState.h"
 #include "AppGui/CameraOpenFailure.h"
 #include "AppGui/FailureReport.h"
 #include "AppGui/Framework/WaitCursor.h"
@@ -123,9 +122,12 @@ constexpr DWORD kToolbarStyle =
 
 }  // namespace
 
-MainWindow::MainWindow(std::wstring profilePath) : profilePath_(std::move(profilePath)) {}
+MainWindow::MainWindow(CameraSession& session, Render::PrivateRenderer& renderer, std::wstring profilePath)
+    : session_(session), renderer_(renderer), profilePath_(std::move(profilePath)) {
+    session_.AddOptionListener(*this);
+}
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { session_.RemoveOptionListener(*this); }
 
 WindowClassInfo MainWindow::ClassInfo() const {
     WindowClassInfo info;
@@ -168,11 +170,6 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         case WM_NOTIFY:
             result = OnNotify(reinterpret_cast<NMHDR*>(lParam));
             return true;
-        case UWM_OPTION_CHANGED:
-            if (ViewOutputPane* output = OutputPane()) SendMessageW(output->Handle(), message, wParam, lParam);
-            if (uint32_t(lParam) == kExposure) ExposureChanged();
-            result = 0;
-            return true;
         case UWM_SHOW_OUTPUT:
             if (FrameAndOutput* inner = FrameAndOutputSplit()) {
                 inner->SetPosition(ClientHeightBelowRebar() * 3 / 4 - 30);
@@ -185,12 +182,12 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             result = 0;
             return true;
         case UWM_REAPPLY_OPTIONS:
-            if (CamOptionsChildPane* options = OptionsPane()) SendMessageW(options->Handle(), message, wParam, lParam);
+            if (CamOptionsChildPane* options = OptionsPane()) options->Reapply();
             result = 0;
             return true;
         case UWM_WRITE_OPTIONS:
-            if (CamOptionsChildPane* options = OptionsPane())
-                SendMessageW(options->Handle(), UWM_SAVE_OPTIONS, wParam, lParam);
+            if (CamOptionsChildPane* options = OptionsPane(); options && lParam)
+                options->Save(reinterpret_cast<const wchar_t*>(lParam));
             result = 0;
             return true;
         case UWM_CAPTURE_STATE:
@@ -232,11 +229,10 @@ LRESULT MainWindow::OnCreate() {
     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
                                  window, nullptr, ModuleInstance(), nullptr);
     showStatistics_ = Settings::Preferences().ShowStatistic();
-    Render::PrivateRenderer& renderer = AppState::Get().Renderer();
-    if (!renderer.InitDisplay(window)) return -1;
-    renderer.Start();
+    if (!renderer_.InitDisplay(window)) return -1;
+    renderer_.Start();
     menu_ = GetMenu(window);
-    AppState::Get().mainWindow = window;
+    session_.SetMainWindow(window);
     SetWindowTextW(window, LoadText(IDS_APP_TITLE).c_str());
     if (!profilePath_.empty())
         PostMessageW(window, WM_COMMAND, ID_CAMERA_OPEN, 0);
@@ -247,8 +243,8 @@ LRESULT MainWindow::OnCreate() {
 
 void MainWindow::OnDestroy() {
     CloseCamera();
-    AppState::Get().Renderer().SendCommand(Render::CommandQuit);
-    AppState::Get().mainWindow = nullptr;
+    renderer_.SendCommand(Render::CommandQuit);
+    session_.SetMainWindow(nullptr);
     RECT rect{};
     GetWindowRect(Handle(), &rect);
     Settings::Preferences preferences;
@@ -315,21 +311,20 @@ std::wstring MainWindow::StatusText(int part) const {
     return text;
 }
 
-void MainWindow::StartRenderer(uint32_t command) { AppState::Get().Renderer().SendCommand(command); }
+void MainWindow::StartRenderer(uint32_t command) { renderer_.SendCommand(command); }
 
 void MainWindow::OnCommand(UINT id) {
-    Render::PrivateRenderer& renderer = AppState::Get().Renderer();
     switch (id) {
         case ID_APP_EXIT:
             DestroyWindow(Handle());
             break;
         case ID_APP_ABOUT: {
-            IOvSystem* system = AppState::Get().system;
+            IOvSystem* system = session_.OpenSystem();
             CDialogAbout(systemOpen_ && system ? AnsiToWide(system->GetInfo()) : std::wstring()).DoModal(Handle());
             break;
         }
         case ID_SETTINGS_COMMON:
-            CDlgPreferences().DoModal(Handle());
+            CDlgPreferences(session_).DoModal(Handle());
             break;
         case ID_CAMERA_NEW:
             NewCamera();
@@ -362,13 +357,13 @@ void MainWindow::OnCommand(UINT id) {
             TogglePause();
             break;
         case ID_SAVE_FRAME:
-            renderer.SaveCurrentFrame();
+            renderer_.SaveCurrentFrame();
             break;
         case ID_SAVE_SERIES:
             ToggleSeries();
             break;
         case ID_ACQUIRE_ONE:
-            renderer.AcquireOne();
+            renderer_.AcquireOne();
             if (paused_) {
                 StartRenderer(Render::CommandRun);
                 paused_ = false;
@@ -382,7 +377,7 @@ void MainWindow::OnCommand(UINT id) {
 
 void MainWindow::OnTimer(UINT_PTR id) {
     if (id == kSeriesTimer) {
-        AppState::Get().Renderer().AcquireOne();
+        renderer_.AcquireOne();
     } else if (id == kExposureTimer) {
         if (countdownMs_ > 0) {
             countdownMs_ -= 100;
@@ -435,19 +430,23 @@ void MainWindow::ToggleSeries() {
             SetTimer(Handle(), kSeriesTimer, 250, nullptr);
     }
     series_ = !series_;
-    AppState::Get().Renderer().SetSeries(series_);
+    renderer_.SetSeries(series_);
     UpdateUi();
 }
 
 void MainWindow::ToggleStatistics() {
     showStatistics_ = !showStatistics_;
     if (FrameAndOutput* inner = FrameAndOutputSplit()) {
-        SendMessageW(OutputPane()->Handle(), UWM_TOGGLE_STATISTICS, showStatistics_, 0);
+        OutputPane()->ToggleStatistics();
         const int height = ClientHeightBelowRebar();
         inner->SetPosition(showStatistics_ ? height * 3 / 4 - 30 : height);
         inner->UpdateLayout();
     }
     UpdateUi();
+}
+
+void MainWindow::OptionChanged(uint32_t id) {
+    if (id == kExposure) ExposureChanged();
 }
 
 void MainWindow::ExposureChanged() {
@@ -458,7 +457,7 @@ void MainWindow::ExposureChanged() {
         KillTimer(Handle(), kExposureTimer);
     else
         SetTimer(Handle(), kExposureTimer, 100, nullptr);
-    AppState::Get().Renderer().SetLongExposure(exposureMs_ >= 1000);
+    renderer_.SetLongExposure(exposureMs_ >= 1000);
 }
 
 void MainWindow::StatusTick() {
@@ -466,10 +465,10 @@ void MainWindow::StatusTick() {
     if (statusTicked_ && now - lastStatusTick_ < 1000) return;
     double rate = 0;
     std::wstring fps;
-    if (AppState::Get().Renderer().GetFrameRate(&rate)) fps = Format(LoadText(IDS_STATUS_FPS).c_str(), rate);
+    if (renderer_.GetFrameRate(&rate)) fps = Format(LoadText(IDS_STATUS_FPS).c_str(), rate);
     SetStatusText(3, fps);
     std::wstring typeInfo;
-    IOvSystem* system = AppState::Get().system;
+    IOvSystem* system = session_.OpenSystem();
     OVHANDLE iface = 0;
     if (systemOpen_ && system && system->GetCInterface(kTypeInfoInterface, 0, &iface)) {
         int32_t value = 0, second = 0;
@@ -484,9 +483,9 @@ void MainWindow::StatusTick() {
 
 void MainWindow::ReportFrameNotSaved(bool series, DWORD error) {
     const std::wstring text =
-        FillIn(LoadText(IDS_FRAME_NOT_SAVED), {AppState::Get().captureFolder, SystemErrorText(error)});
+        FillIn(LoadText(IDS_FRAME_NOT_SAVED), {session_.CaptureFolder(), SystemErrorText(error)});
     SetStatusText(0, text);
-    LogError(text);
+    LogError(session_.Logger(), text);
     if (series)
         MessageBoxW(Handle(), (text + L"\n" + LoadText(IDS_SERIES_NOT_SAVED)).c_str(), LoadText(ID_SAVE_SERIES).c_str(),
                     MB_OK | MB_ICONERROR);
@@ -522,9 +521,8 @@ void MainWindow::CreateZelToolbar() {
 
 void MainWindow::BuildSystemUi() {
     WaitCursor wait;
-    AppState& state = AppState::Get();
-    if (state.systemTypeId != VextSystemType) CreateZelToolbar();
-    client_ = std::make_unique<ClientSplitter>();
+    if (!session_.IsVext()) CreateZelToolbar();
+    client_ = std::make_unique<ClientSplitter>(session_, renderer_);
     RECT client{};
     GetClientRect(Handle(), &client);
     const RECT area{0, RebarHeight() + 3, client.right, RebarHeight() + 3 + ClientHeightBelowRebar()};
@@ -536,13 +534,13 @@ void MainWindow::BuildSystemUi() {
     }
     syncMode_ = nullptr;
     exposure_ = nullptr;
-    ForEachOption(state.system, [&](IOvOption* option) {
+    ForEachOption(session_.OpenSystem(), [&](IOvOption* option) {
         const uint32_t id = option->GetId();
         if ((id == kSyncMode || id == kWorkModeOption) && option->GetIndex() == 0 && option->AsEnum())
             syncMode_ = option->AsEnum();
         if (id == kExposure && option->AsScalar()) exposure_ = option->AsScalar();
     });
-    SetWindowTextW(Handle(), (LoadText(IDS_APP_TITLE) + L"/ " + state.systemName + L" /").c_str());
+    SetWindowTextW(Handle(), (LoadText(IDS_APP_TITLE) + L"/ " + session_.Name() + L" /").c_str());
     systemOpen_ = true;
     UpdateUi();
 }
@@ -561,24 +559,21 @@ void MainWindow::SetPaneWidths() {
 
 void MainWindow::NewCamera() {
     if (systemOpen_) CloseCamera();
-    AppState& state = AppState::Get();
-    if (DlgCreate().DoModal(Handle()) != IDOK || !state.system) {
+    if (DlgCreate(session_, renderer_).DoModal(Handle()) != IDOK || !session_.OpenSystem()) {
         // A system the dialog created but did not open is let go at once.
-        if (state.system) Lib3ReleaseSystem(state.systemTypeId);
-        state.system = nullptr;
-        state.snapshots.Clear();
+        session_.Close();
         SetWindowTextW(Handle(), LoadText(IDS_APP_TITLE).c_str());
         return;
     }
     BuildSystemUi();
     if (CamOptionsChildPane* options = OptionsPane()) {
-        SendMessageW(options->Handle(), UWM_BUILD_OPTIONS, 0, 0);
-        SendMessageW(options->Handle(), UWM_FIT_OPTIONS, 0, 0);
+        options->Build();
+        options->Fit();
     }
     SetPaneWidths();
-    Settings::Preferences().ReadCaptureFolder(state.captureFolder);
-    if (state.systemTypeId == VextSystemType) return;
-    if (state.system->GetDataTransfer(0, &state.transfer)) StartRenderer(Render::CommandRun);
+    ReadCaptureFolder(nullptr);
+    if (session_.IsVext()) return;
+    if (session_.SelectTransfer(TransferLive)) StartRenderer(Render::CommandRun);
 }
 
 void MainWindow::OpenProfile() {
@@ -612,31 +607,28 @@ void MainWindow::LoadProfile(const std::wstring& path) {
                     caption.c_str(), MB_TASKMODAL | MB_ICONERROR);
         return;
     }
-    AppState& state = AppState::Get();
-    state.systemTypeId = uint32_t(type);
-    if (!Lib3CreateSystem(state.systemTypeId, &state.system, state.logger)) {
-        state.system = nullptr;
+    if (!session_.Create(uint32_t(type))) {
         MessageBoxW(nullptr, LoadText(IDS_TYPE_NOT_SUPPORTED).c_str(), caption.c_str(), MB_TASKMODAL | MB_ICONERROR);
         return;
     }
-    Settings::LoadOptionsFromProfile(state.system, path);
+    Settings::LoadOptionsFromProfile(session_.OpenSystem(), path);
     WaitCursor wait;
     const std::string reportBefore = LastCameraReport();
-    if (!state.system->Init()) {
+    if (!session_.OpenSystem()->Init()) {
         ShowCameraNotOpened(Handle(), caption, reportBefore);
         return;
     }
-    state.systemName = profile.Name();
+    session_.SetName(profile.Name());
     BuildSystemUi();
     // A VEXT camera's recording panel takes the data transfer itself. The
     // options are read before it does: live frames preset the camera's
     // synchronisation, which the options pane would otherwise keep as the
     // user's choice.
-    const bool vext = state.systemTypeId == VextSystemType;
-    if (vext || state.system->GetDataTransfer(0, &state.transfer)) {
+    const bool vext = session_.IsVext();
+    if (vext || session_.SelectTransfer(TransferLive)) {
         if (CamOptionsChildPane* options = OptionsPane()) {
-            SendMessageW(options->Handle(), UWM_LOAD_OPTIONS, 0, reinterpret_cast<LPARAM>(path.c_str()));
-            SendMessageW(options->Handle(), UWM_FIT_OPTIONS, 0, 0);
+            options->Load(path);
+            options->Fit();
         }
         if (!vext) {
             series_ = !profile.Series();
@@ -644,51 +636,49 @@ void MainWindow::LoadProfile(const std::wstring& path) {
             StartRenderer(Render::CommandRun);
         }
     }
-    Settings::Preferences().ReadCaptureFolder(state.captureFolder);
-    profile.ReadCaptureFolder(state.captureFolder);
+    ReadCaptureFolder(&profile);
     SetPaneWidths();
-    SendMessageW(Handle(), UWM_OPTION_CHANGED, 0, kSyncMode);
+    session_.NotifyOptionChanged(kSyncMode);
+}
+
+// The preferences' capture folder, or the profile's when it names one.
+void MainWindow::ReadCaptureFolder(const Settings::Profile* profile) {
+    std::wstring folder = session_.CaptureFolder();
+    Settings::Preferences().ReadCaptureFolder(folder);
+    if (profile) profile->ReadCaptureFolder(folder);
+    session_.SetCaptureFolder(folder);
 }
 
 void MainWindow::SaveProfile() {
-    if (!systemOpen_ || !AppState::Get().system) return;
+    if (!systemOpen_ || !session_.OpenSystem()) return;
     std::wstring chosen;
     if (AskProfilePath(Handle(), true, &chosen)) SaveProfileAs(chosen);
 }
 
 void MainWindow::SaveProfileAs(const std::wstring& chosen) {
-    AppState& state = AppState::Get();
-    if (!systemOpen_ || !state.system) return;
+    if (!systemOpen_ || !session_.OpenSystem()) return;
     const Settings::Profile profile(Settings::Profile::WithProfileExtension(chosen));
     WaitCursor wait;
-    profile.WriteSystem(state.systemTypeId, state.systemName, state.system->GetInfo());
-    profile.WriteSnapshots(state.snapshots);
+    profile.WriteSystem(session_.TypeId(), session_.Name(), session_.OpenSystem()->GetInfo());
+    profile.WriteSnapshots(session_.Snapshots());
     if (CamOptionsChildPane* options = OptionsPane()) {
-        SendMessageW(options->Handle(), UWM_SAVE_OPTIONS, 0, reinterpret_cast<LPARAM>(profile.Path().c_str()));
+        options->Save(profile.Path());
         profile.WriteSeries(series_);
     }
-    profile.WriteCaptureFolder(state.captureFolder);
+    profile.WriteCaptureFolder(session_.CaptureFolder());
     HWND view = FrameZoom() ? FrameZoom()->Handle() : nullptr;
     profile.WriteScrollPoint(view ? GetScrollPos(view, SB_HORZ) : 0, view ? GetScrollPos(view, SB_VERT) : 0);
 }
 
 void MainWindow::CloseCamera() {
-    AppState& state = AppState::Get();
     if (series_) {
         series_ = false;
         KillTimer(Handle(), kSeriesTimer);
-        state.Renderer().SetSeries(false);
+        renderer_.SetSeries(false);
     }
-    StartRenderer(Render::CommandStop);
-    if (state.system) {
-        state.system->StopInput(true);
-        state.transfer = nullptr;
-        Lib3ReleaseSystem(state.systemTypeId);
-    }
-    state.snapshots.Clear();
-    state.systemName.clear();
-    state.system = nullptr;
-    state.transfer = nullptr;
+    // Every user of the camera (the worker, an export's thread or graph)
+    // stops before the system goes; the panes that started them go after.
+    session_.Close();
     syncMode_ = nullptr;
     exposure_ = nullptr;
     if (client_) {

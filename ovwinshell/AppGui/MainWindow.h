@@ -1,12 +1,14 @@
 #pragma once
 // The main window: menu, toolbars in a rebar, status bar, the split client
-// area (options | frame view over output), the camera's life cycle and the
-// hub of the program's private messages.
+// area (options | frame view over output), and the camera's life cycle
+// through the camera session it is given. It listens to option changes for
+// the exposure countdown.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
+#include "AppGui/CameraSession.h"
 #include "AppGui/Framework/MessageFilter.h"
 #include "AppGui/Framework/ScrollableWindow.h"
 #include "AppGui/Framework/SplittedWindow.h"
@@ -14,7 +16,12 @@
 #include "AppGui/Panes/CamOptionsChildPane.h"
 #include "AppGui/Panes/ViewFrameChildPane.h"
 #include "AppGui/Panes/ViewOutputPane.h"
+#include "AppGui/Settings/Profile.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
+
+namespace Render {
+class PrivateRenderer;
+}
 
 namespace AppGui {
 
@@ -22,9 +29,9 @@ using FrameZoomWindow = ZoomWindow<ViewFrameChildPane>;
 using FrameAndOutput = SplittedWindow<FrameZoomWindow, ViewOutputPane, Splitter<0>>;
 using ClientSplitter = SplittedWindow<ScrollableWindow<CamOptionsChildPane>, FrameAndOutput, Splitter<1>>;
 
-class MainWindow : public Window, public Glob::IIdleHandler {
+class MainWindow : public Window, public Glob::IIdleHandler, public OptionListener {
 public:
-    explicit MainWindow(std::wstring profilePath);
+    MainWindow(CameraSession& session, Render::PrivateRenderer& renderer, std::wstring profilePath);
     ~MainWindow() override;
 
     // Creates the top-level window with menu and icon 101 (class "OvWinShell").
@@ -47,6 +54,7 @@ public:
     void SaveProfileAs(const std::wstring& chosen);
 
     bool OnIdle() override;
+    void OptionChanged(uint32_t id) override;
 
 protected:
     WindowClassInfo ClassInfo() const override;
@@ -64,6 +72,7 @@ private:
     void OpenProfile();
     void LoadProfile(const std::wstring& path);
     void SaveProfile();
+    void ReadCaptureFolder(const Settings::Profile* profile);
     void CloseCamera();
     void BuildSystemUi();
     void SetPaneWidths();
@@ -87,6 +96,8 @@ private:
     void SetStatusText(int part, const std::wstring& text);
     void StartRenderer(uint32_t command);
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     HMENU menu_ = nullptr;
     HWND mainToolbar_ = nullptr;
     HWND zelToolbar_ = nullptr;

@@ -6,7 +6,7 @@
 #include "DShow/BuildPolicies.h"
 #include "DShow/CaptureGraph.h"
 #include "DShow/IOvSourceControl.h"
-#include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 
 namespace DShow {
 
@@ -19,14 +19,11 @@ constexpr uint64_t kPerFrameBytes = 8 + 16;
 
 bool FrameSize(DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer, int32_t index, uint32_t* width,
                uint32_t* height) {
-    using namespace DllModule::Lib3Wrapper::OvTypeLib;
-    IOvFrame* frame = nullptr;
-    IOvFrameMemBuffer* buffer = nullptr;
-    uint32_t layout = 0, bytesPerPixel = 0;
-    if (!transfer || !transfer->Acquire(&index)) return false;
-    // Acquire and GetFrame always go as a pair.
-    if (!transfer->GetFrame(&frame, &layout) || !frame) return false;
-    return frame->GetCurrent(&buffer) && buffer && buffer->GetFormat(width, height, &bytesPerPixel);
+    const DllModule::Lib3Wrapper::OvTypeLib::FrameFetch fetch(transfer, index);
+    if (!fetch.Buffer()) return false;
+    *width = fetch.Width();
+    *height = fetch.Height();
+    return true;
 }
 
 uint32_t ScreenBytesPerPixel() { return ScreenBitsPerPixel() == 24 ? 3 : 4; }

@@ -4,7 +4,7 @@
 
 #include "Common/FileExtension.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
-#include "Lib3Wrapper/OvTypeLib/IOvFrame.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Render/FrameFiles.h"
 #include "Render/ImageProcessor.h"
 #include "Render/RenderMessages.h"
@@ -45,26 +45,18 @@ uint32_t FileWriter::Run() {
 
 FileWriter::Outcome FileWriter::WriteFrame(int32_t index) {
     if (index < first_ || index > last_ || !transfer_) return Outcome::Ended;
-    int32_t fetched = index;
-    IOvFrame* frame = nullptr;
-    uint32_t layout = 0;
-    // Acquire and GetFrame always go as a pair.
-    if (!transfer_->Acquire(&fetched)) return Outcome::Ended;
-    if (!transfer_->GetFrame(&frame, &layout)) return Outcome::Ended;
-
+    const FrameFetch fetch(transfer_, index);
+    if (!fetch.Fetched()) return Outcome::Ended;
     const std::wstring path = TimeStampedPath(folder_, LocalNow(), uint32_t(index));
-    IOvFrameMemBuffer* buffer = nullptr;
-    uint32_t width = 0, height = 0, bytesPerPixel = 0;
-    uint8_t* data = nullptr;
-    if (!frame || !frame->GetCurrent(&buffer) || !buffer || !buffer->GetFormat(&width, &height, &bytesPerPixel) ||
-        !buffer->GetData(&data) || !data)
-        return Outcome::Written;  // fetched: the film goes on without this file
+    // Fetched but without samples: the film goes on without this file.
+    if (!fetch.HasSamples()) return Outcome::Written;
+    const uint32_t layout = fetch.Layout(), width = fetch.Width(), height = fetch.Height();
     if (layout != Mono && layout != Bayer) return Outcome::Written;
 
     const uint32_t words = layout == Mono ? 1 : 3;
     rendered_.resize(size_t(width) * height * words);  // kept from frame to frame
     ImageProcessor::Instance().Render16(0, 0, width, height, rendered_.data(), width * words, words * 16,
-                                        reinterpret_cast<const uint16_t*>(data), layout);
+                                        fetch.Samples(), layout);
     const bool written = layout == Mono ? CTiffGrayImage(width, height, 16).Write(path, rendered_.data())
                                         : CTiffRGBImage(width, height, 48).Write(path, rendered_.data());
     if (written) return Outcome::Written;

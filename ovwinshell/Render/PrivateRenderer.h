@@ -11,6 +11,7 @@
 #include "Common/CritSec.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
+#include "Lib3Wrapper/OvTypeLib/TransferUser.h"
 #include "PlaybackIndex.h"
 #include "RendererHost.h"
 #include "Worker.h"
@@ -20,9 +21,7 @@ namespace Render {
 class Surface;
 struct FrameImage;
 
-constexpr UINT kPauseResumeCommand = 40030;
-
-class PrivateRenderer : public Worker {
+class PrivateRenderer : public Worker, public DllModule::Lib3Wrapper::OvTypeLib::TransferUser {
 public:
     explicit PrivateRenderer(RendererHost& host);
     ~PrivateRenderer() override;
@@ -42,6 +41,8 @@ public:
     bool FetchFrame(int32_t* index, uint32_t* layout);
     bool GetFrameRate(double* rate);
     int32_t FrameIndex();
+    // Stops the worker and forgets the transfer, its frame and the options.
+    void StopUsingTransfer() override;
 
     // Display.
     bool InitDisplay(HWND mainWindow);
@@ -77,6 +78,7 @@ private:
         return field;
     }
     void TakeTransferAndFormat();
+    void ForgetTransfer();
     void ReloadRange();
     void AcquisitionStep(DWORD* timeout);
     int32_t DataFormat();

@@ -1,7 +1,9 @@
 // The acquisition loop of the renderer: commands, frame fetching, playback
 // index, frame rate, series saving and the notifications.
 #include <ctime>
+#include <optional>
 
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "PrivateRenderer.h"
@@ -46,15 +48,31 @@ bool PrivateRenderer::GetFrameRate(double* rate) {
 bool PrivateRenderer::FetchFrame(int32_t* index, uint32_t* layout) {
     CritSecLock guard(lock_);
     if (!transfer_) transfer_ = host_.OpenTransfer();
-    if (!transfer_ || !transfer_->Acquire(index)) return false;
-    IOvFrame* frame = nullptr;
-    if (!transfer_->GetFrame(&frame, layout)) return false;
-    frame_ = frame;
-    layout_ = *layout;
+    const FrameFetch fetch(transfer_, *index);
+    if (!fetch.Fetched()) return false;
+    *index = fetch.Index();
+    *layout = fetch.Layout();
+    frame_ = fetch.Frame();
+    layout_ = fetch.Layout();
     binnedValid_ = false;
     accumulator_ = 1.0;
-    index_ = *index;
+    index_ = fetch.Index();
     return true;
+}
+
+void PrivateRenderer::StopUsingTransfer() {
+    SendCommand(CommandStop);
+    // Also when the thread does not run: a synchronous fetch may have taken the transfer.
+    CritSecLock guard(lock_);
+    ForgetTransfer();
+}
+
+// Under the lock: a closed camera's transfer and options must never be used again.
+void PrivateRenderer::ForgetTransfer() {
+    frame_ = nullptr;
+    transfer_ = nullptr;
+    dataFormat_ = nullptr;
+    binnedValid_ = false;
 }
 
 // Under the lock: the transfer and the data-format option of the open system.
@@ -104,13 +122,7 @@ uint32_t PrivateRenderer::Run() {
             case CommandStop:
             case CommandPause: {
                 CritSecLock guard(lock_);
-                if (command == CommandStop) {
-                    // A closed camera's transfer and options must never be used again.
-                    frame_ = nullptr;
-                    transfer_ = nullptr;
-                    dataFormat_ = nullptr;
-                    binnedValid_ = false;
-                }
+                if (command == CommandStop) ForgetTransfer();
                 lastRate_ = 0;
                 accumulator_ = 0;
                 timeout = INFINITE;
@@ -137,21 +149,21 @@ void PrivateRenderer::AcquisitionStep(DWORD* timeout) {
     }
     int32_t index = NextFrameIndex(index_, accumulator_, range_);
     index_ = index;
-    if (transfer && transfer->Acquire(&index)) {
-        CritSecLock guard(lock_);
-        IOvFrame* frame = nullptr;
-        uint32_t layout = 0;
-        if (transfer->GetFrame(&frame, &layout)) {
-            frame_ = frame;
-            layout_ = layout;
-            index_ = index;
+    {
+        // The renderer lock is taken between Acquire and GetFrame: the worker
+        // holds the acquisition lock first, as every other thread does.
+        std::optional<CritSecLock> guard;
+        const FrameFetch fetch(transfer, index, [&] { guard.emplace(lock_); });
+        if (fetch.Fetched()) {
+            frame_ = fetch.Frame();
+            layout_ = fetch.Layout();
+            index_ = fetch.Index();
             lastRate_ = meter_.Count(clock());
-            IOvFrameMemBuffer* buffer = nullptr;
-            if (frame_->GetCurrent(&buffer)) DrawFrame(buffer, layout_);
+            if (fetch.Buffer()) DrawFrame(fetch.Buffer(), layout_);
             if (series_) SaveCurrentFrame();
             if (syncBlocking_) {
                 *timeout = INFINITE;
-                if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, WM_COMMAND, kPauseResumeCommand, 0);
+                host_.RequestPause();
             }
             gotFrame = true;
         }

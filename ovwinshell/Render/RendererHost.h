@@ -1,9 +1,9 @@
 #pragma once
 // What the renderer needs of the program around it: the window it tells
-// about frames (UWM_STATUS_TICK, UWM_EXPOSURE_STARTED and the pause command),
-// the open camera and data transfer it reads, and the folder a series is
-// saved into. The application state is the viewer's host; the renderer
-// itself knows nothing of the shell.
+// about frames (UWM_STATUS_TICK, UWM_EXPOSURE_STARTED), the open camera and
+// data transfer it reads, the folder a series is saved into, and a way to ask
+// for a pause after a blocking-synchronisation frame. The camera session is
+// the viewer's host; the renderer itself knows nothing of the shell.
 #include <windows.h>
 
 #include <string>
@@ -20,6 +20,8 @@ public:
     virtual DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* OpenSystem() = 0;
     virtual DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* OpenTransfer() = 0;
     virtual std::wstring CaptureFolder() = 0;
+    // From the worker thread, which must not wait for the GUI thread.
+    virtual void RequestPause() = 0;
 
 protected:
     ~RendererHost() = default;

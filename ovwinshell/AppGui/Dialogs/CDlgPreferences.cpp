@@ -2,7 +2,7 @@
 
 #include <commdlg.h>
 
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/FailureReport.h"
 #include "AppGui/Dialogs/DialogText.h"
 #include "AppGui/Framework/ResourceText.h"
@@ -70,10 +70,10 @@ bool ChooseCaptureFolder(HWND owner, const std::wstring& initialFolder, std::wst
     return true;
 }
 
-CDlgPreferences::CDlgPreferences() : ModalDialog(IDD_PREFERENCES) {}
+CDlgPreferences::CDlgPreferences(AppGui::CameraSession& session) : ModalDialog(IDD_PREFERENCES), session_(session) {}
 
-CDlgPreferences::CDlgPreferences(AppGui::Settings::Preferences preferences)
-    : ModalDialog(IDD_PREFERENCES), preferences_(std::move(preferences)) {}
+CDlgPreferences::CDlgPreferences(AppGui::CameraSession& session, AppGui::Settings::Preferences preferences)
+    : ModalDialog(IDD_PREFERENCES), session_(session), preferences_(std::move(preferences)) {}
 
 bool CDlgPreferences::OnInitDialog(HWND) {
     std::wstring folder;
@@ -107,7 +107,7 @@ void CDlgPreferences::Accept() {
     switch (PrepareCaptureFolder(folder)) {
         case CaptureFolderEntry::Store:
             // The folder is used from now on even when the file cannot keep it; the user is told.
-            AppState::Get().captureFolder = folder;
+            session_.SetCaptureFolder(folder);
             if (!preferences_.WriteCaptureFolder(folder))
                 MessageBoxW(Handle(),
                             AppGui::FillIn(AppGui::LoadText(IDS_SETTINGS_NOT_SAVED), {preferences_.Path()}).c_str(),

@@ -21,10 +21,15 @@ CaptureFolderEntry PrepareCaptureFolder(std::wstring& folder);
 // characters with the terminating null).
 constexpr size_t kCaptureFolderMaxLength = 259;
 
+namespace AppGui {
+class CameraSession;
+}
+
 class CDlgPreferences : public AppGui::ModalDialog {
 public:
-    CDlgPreferences();  // the program's preferences file
-    explicit CDlgPreferences(AppGui::Settings::Preferences preferences);
+    // An accepted capture folder is the session's from then on.
+    explicit CDlgPreferences(AppGui::CameraSession& session);  // the program's preferences file
+    CDlgPreferences(AppGui::CameraSession& session, AppGui::Settings::Preferences preferences);
 
 protected:
     bool OnInitDialog(HWND defaultFocus) override;
@@ -34,6 +39,7 @@ private:
     void Browse();
     void Accept();
 
+    AppGui::CameraSession& session_;
     AppGui::Settings::Preferences preferences_;
 };
 

@@ -1,7 +1,7 @@
 #include "DlgCreate.h"
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/CameraOpenFailure.h"
 #include "AppGui/Framework/WaitCursor.h"
 #include "AppGui/Dialogs/DialogText.h"
@@ -64,7 +64,8 @@ void TakeOptionSnapshots(IOvSystem* system, Settings::OptionSnapshots& snapshots
     });
 }
 
-DlgCreate::DlgCreate() : ModalDialog(IDD_CREATE) {}
+DlgCreate::DlgCreate(CameraSession& session, Render::PrivateRenderer& renderer)
+    : ModalDialog(IDD_CREATE), session_(session), renderer_(renderer) {}
 
 DlgCreate::~DlgCreate() = default;
 
@@ -95,7 +96,7 @@ void DlgCreate::OnCommand(UINT id, UINT notifyCode, HWND control) {
             break;
         case IDOK:
             // Also reached by a posted command while the button is disabled.
-            if (IsWindowEnabled(Item(IDOK)) && AppState::Get().system) Open();
+            if (IsWindowEnabled(Item(IDOK)) && session_.OpenSystem()) Open();
             break;
         case IDCANCEL:
             End(IDCANCEL);
@@ -109,37 +110,29 @@ void DlgCreate::OnCommand(UINT id, UINT notifyCode, HWND control) {
 void DlgCreate::TypeChosen() {
     const LRESULT index = SendMessageW(Item(IDC_CAMERA_TYPE), CB_GETCURSEL, 0, 0);
     if (index < 0 || static_cast<size_t>(index) >= typeIds_.size()) return;
-    AppState& state = AppState::Get();
     const uint32_t typeId = typeIds_[static_cast<size_t>(index)];
-    IOvSystem* created = nullptr;
-    if (!Lib3CreateSystem(typeId, &created, state.logger) || !created) {
+    if (!session_.Create(typeId)) {
         // Creating a system lets go of the previous one first, even when the
         // new one fails: nothing is left to open.
-        state.system = nullptr;
-        state.transfer = nullptr;
         DestroyPreview();
         EnableWindow(Item(IDOK), FALSE);
         return;
     }
-    state.systemTypeId = typeId;
-    state.system = created;
-    state.transfer = nullptr;
     if (!preview_) CreatePreview();
     if (preview_ && preview_->Child().Handle()) {
-        SendMessageW(preview_->Child().Handle(), UWM_BUILD_OPTIONS, 0, 0);
+        preview_->Child().Build();
         // Sized to its holders, or the preview shows an empty pane.
-        SendMessageW(preview_->Child().Handle(), UWM_FIT_OPTIONS, 0, 0);
+        preview_->Child().Fit();
     }
     EnableWindow(Item(IDOK), TRUE);
 }
 
 void DlgCreate::Open() {
-    AppState& state = AppState::Get();
     WaitCursor wait;
-    state.snapshots.Clear();
-    TakeOptionSnapshots(state.system, state.snapshots);
+    session_.Snapshots().Clear();
+    TakeOptionSnapshots(session_.OpenSystem(), session_.Snapshots());
     const std::string reportBefore = LastCameraReport();
-    if (!state.system->Init()) {
+    if (!session_.OpenSystem()->Init()) {
         // The dialog stays: the user may try again, pick another type or cancel.
         wchar_t caption[128] = {};
         GetWindowTextW(Handle(), caption, 128);
@@ -151,7 +144,7 @@ void DlgCreate::Open() {
     std::wstring name(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
     if (length > 0) SendMessageW(Item(IDC_CAMERA_TYPE), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(name.data()));
     name.resize(static_cast<size_t>(length > 0 ? length : 0));
-    state.systemName = name;
+    session_.SetName(name);
     DestroyPreview();
     End(IDOK);
 }
@@ -160,7 +153,7 @@ void DlgCreate::CreatePreview() {
     RECT place{};
     GetWindowRect(Item(IDC_OPTIONS_PLACE), &place);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&place), 2);
-    auto preview = std::make_unique<OptionsPreview>();
+    auto preview = std::make_unique<OptionsPreview>(session_, renderer_);
     if (!preview->CreateChild(Handle(), 0, &place)) return;
     HWND window = preview->Handle();
     SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_CHILD | WS_VISIBLE | WS_TABSTOP);

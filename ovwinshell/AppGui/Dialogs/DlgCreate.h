@@ -3,8 +3,8 @@
 // which creates that type's system at once (a later pick replaces it), can
 // adjust its options in a preview of the options pane, and OK opens it.
 //
-// Result IDOK: the system is open and AppState holds its type, system, name
-// and the option snapshot; anything else: no camera was opened (a system
+// Result IDOK: the system is open and the session holds its type, system,
+// name and the option snapshot; anything else: no camera was opened (a system
 // created by the last pick may still be held; the main window's Close lets
 // it go).
 #include <cstdint>
@@ -17,7 +17,13 @@
 #include "AppGui/Settings/OptionSnapshot.h"
 #include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
 
+namespace Render {
+class PrivateRenderer;
+}
+
 namespace AppGui {
+
+class CameraSession;
 
 // Appends an entry for each scalar (in its first unit), enumerated and
 // rectangle option of `system`; options whose values cannot be read are left out.
@@ -25,7 +31,7 @@ void TakeOptionSnapshots(DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* system, S
 
 class DlgCreate : public ModalDialog {
 public:
-    DlgCreate();
+    DlgCreate(CameraSession& session, Render::PrivateRenderer& renderer);
     ~DlgCreate() override;
 
     using OptionsPreview = ScrollableWindow<CamOptionsChildPane>;
@@ -42,6 +48,8 @@ private:
     void CreatePreview();
     void DestroyPreview();
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     std::vector<uint32_t> typeIds_;  // parallel to the list's entries
     std::unique_ptr<OptionsPreview> preview_;
 };

@@ -4,6 +4,8 @@
 // visible child with a border, clipping siblings and children, at size 0;
 // it may size itself in its own WM_CREATE. When the pane changes its size
 // later, call UpdateLayout().
+#include <utility>
+
 #include "ScrollableHost.h"
 
 namespace AppGui {
@@ -11,6 +13,10 @@ namespace AppGui {
 template <class Pane>
 class ScrollableWindow : public ScrollableHost {
 public:
+    // The arguments go to the pane's constructor.
+    template <class... Args>
+    explicit ScrollableWindow(Args&&... args) : child_(std::forward<Args>(args)...) {}
+
     Pane& Child() { return child_; }
     const Pane& Child() const { return child_; }
 

@@ -23,6 +23,10 @@ constexpr UINT kSecondPaneId = 2;
 template <class First, class Second, class SplitterType>
 class SplittedWindow : public Window, public SplitterType {
 public:
+    // Both panes are constructed with the same arguments (none: default).
+    template <class... Args>
+    explicit SplittedWindow(Args&... args) : first_(args...), second_(args...) {}
+
     First& FirstPane() { return first_; }
     Second& SecondPane() { return second_; }
 

@@ -11,6 +11,8 @@ namespace AppGui {
 template <class Pane>
 class ZoomWindow : public ScrollableWindow<Pane> {
 public:
+    using ScrollableWindow<Pane>::ScrollableWindow;
+
     int Zoom() const { return state_.Zoom(); }
     SIZE NaturalSize() const { return state_.Natural(); }
     const wchar_t* Caption() const { return ZoomCaption(state_.Zoom()); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "AppGui/AppState.h"
 #include "AppGui/CommandLine.h"
 #include "AppGui/Framework/AcceleratorFilter.h"
 #include "AppGui/Framework/MyMessageLoop.h"
@@ -14,8 +15,10 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
-    auto window =
-        std::make_unique<AppGui::MainWindow>(AppGui::ProfilePathFromCommandLine(commandLine ? commandLine : L""));
+    // The process-wide session and renderer are handed down from here.
+    AppState& state = AppState::Get();
+    auto window = std::make_unique<AppGui::MainWindow>(
+        state.Session(), state.Renderer(), AppGui::ProfilePathFromCommandLine(commandLine ? commandLine : L""));
     int exitCode = -1;
     if (window->CreateMain()) {
         Glob::CMyMessageLoop& loop = Glob::CMyMessageLoop::Instance();

@@ -4,6 +4,7 @@
 
 #include "AppGui/AppMessages.h"
 #include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
@@ -95,14 +96,14 @@ void CamOptionsChildPane::Build(const wchar_t* profile) {
     y_ = 0;
     right_ = 0;
     bottom_ = 0;
-    AppState& state = AppState::Get();
+    OvTypeLib::IOvSystem* system = session_.OpenSystem();
     OvTypeLib::IOvEnum* options = nullptr;
-    if (!state.system || !state.system->GetOptions(&options) || !options) {
+    if (!system || !system->GetOptions(&options) || !options) {
         EnableWindow(Handle(), FALSE);
         return;
     }
     EnableWindow(Handle(), TRUE);
-    vext_ = state.systemTypeId == OvTypeLib::VextSystemType;
+    vext_ = session_.IsVext();
     if (vext_)
         BuildVext(profile);
     else
@@ -110,7 +111,7 @@ void CamOptionsChildPane::Build(const wchar_t* profile) {
 }
 
 void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
-    OvTypeLib::IOvSystem* system = AppState::Get().system;
+    OvTypeLib::IOvSystem* system = session_.OpenSystem();
     OvTypeLib::IOvScalarOption* centring = CentringOption(system);
     if (OvTypeLib::IOvOption* rate = OvTypeLib::FindSystemOption(system, kFrameRate, 0); rate && rate->AsScalar()) {
         rate->AsScalar()->SetValue(31, 100);
@@ -151,7 +152,7 @@ void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
 }
 
 void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
-    OvTypeLib::IOvSystem* system = AppState::Get().system;
+    OvTypeLib::IOvSystem* system = session_.OpenSystem();
     OvTypeLib::IOvScalarOption* centring = CentringOption(system);
     OvTypeLib::IOvEnumOption* sync = nullptr;
     {
@@ -203,6 +204,14 @@ void CamOptionsChildPane::Fit() {
     }
 }
 
+void CamOptionsChildPane::Save(const std::wstring& profile) {
+    for (auto& holder : holders_) holder->WriteProfile(profile);
+}
+
+void CamOptionsChildPane::Reapply() {
+    for (auto& holder : holders_) holder->Apply();
+}
+
 void CamOptionsChildPane::OptionChanged(uint32_t id) {
     if (vext_) {
         if (id == kFrameRate || id == kRateDependent) {
@@ -235,31 +244,9 @@ bool CamOptionsChildPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPa
             DestroyHolders();
             result = 0;
             return true;
-        case UWM_BUILD_OPTIONS:
-            Build(nullptr);
-            result = 0;
-            return true;
-        case UWM_LOAD_OPTIONS:
-            Build(reinterpret_cast<const wchar_t*>(lParam));
-            result = 0;
-            return true;
-        case UWM_SAVE_OPTIONS:
-            if (lParam)
-                for (auto& holder : holders_) holder->WriteProfile(reinterpret_cast<const wchar_t*>(lParam));
-            result = 0;
-            return true;
-        case UWM_REAPPLY_OPTIONS:
-            for (auto& holder : holders_) holder->Apply();
-            result = 0;
-            return true;
-        case UWM_FIT_OPTIONS:
-            Fit();
-            result = 0;
-            return true;
         case UWM_OPTION_CHANGED: {
             OptionChanged(uint32_t(lParam));
-            HWND main = GetAncestor(Handle(), GA_ROOT);
-            if (main && main != Handle()) SendMessageW(main, UWM_OPTION_CHANGED, wParam, lParam);
+            session_.NotifyOptionChanged(uint32_t(lParam));
             for (auto& holder : holders_) holder->UpdateControls();
             result = 0;
             return true;

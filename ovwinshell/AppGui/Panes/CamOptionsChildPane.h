@@ -2,9 +2,8 @@
 // The camera options pane on the left of the main window: one group of
 // controls per option of the open camera (option holders, stacked from the
 // top), and the program's own settings of a ZEL camera (work mode, digital
-// gain, binning). Messages: UWM_BUILD_OPTIONS, UWM_LOAD_OPTIONS,
-// UWM_SAVE_OPTIONS, UWM_REAPPLY_OPTIONS, UWM_FIT_OPTIONS and
-// UWM_OPTION_CHANGED (AppMessages.h).
+// gain, binning). A holder posts UWM_OPTION_CHANGED when the user changed
+// its option; the pane updates its holders and tells the session's listeners.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +12,30 @@
 #include "AppGui/Framework/Window.h"
 #include "AppGui/Options/OptionHolders.h"
 
+namespace Render {
+class PrivateRenderer;
+}
+
 namespace AppGui {
+
+class CameraSession;
 
 class CamOptionsChildPane : public Window {
 public:
-    CamOptionsChildPane() = default;
+    CamOptionsChildPane(CameraSession& session, Render::PrivateRenderer& renderer)
+        : session_(session), renderer_(renderer) {}
     ~CamOptionsChildPane() override;
+
+    // A holder for each option of the open camera, with the camera's values
+    // (Build) or with the profile's, which are written to the camera (Load).
+    void Build() { Build(nullptr); }
+    void Load(const std::wstring& profile) { Build(profile.c_str()); }
+    // Each holder writes its profile section.
+    void Save(const std::wstring& profile);
+    // Each holder sends its value to the camera again.
+    void Reapply();
+    // Sizes the pane to its holders and lets its scrolling host lay out again.
+    void Fit();
 
     // The width of the pane's content window, which sets the left pane's width.
     int ContentWidth() const;
@@ -40,9 +57,10 @@ private:
     void BuildZel(const wchar_t* profile);
     Options::option_holder* Place(std::unique_ptr<Options::option_holder> holder, const wchar_t* profile);
     void DestroyHolders();
-    void Fit();
     void OptionChanged(uint32_t id);
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     std::vector<std::unique_ptr<Options::option_holder>> holders_;
     int x_ = 8;
     int y_ = 0;

@@ -1,7 +1,6 @@
 #include "HistPane.h"
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
 #include "Render/PrivateRenderer.h"
 
 namespace AppGui {
@@ -20,7 +19,7 @@ bool HistPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             return true;
         case WM_PAINT:
             ValidateRect(Handle(), nullptr);
-            AppState::Get().Renderer().Redraw();
+            renderer_.Redraw();
             result = 0;
             return true;
         case UWM_FRAME_SIZE:

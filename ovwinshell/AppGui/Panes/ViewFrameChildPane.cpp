@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
 #include "Render/ImageProcessor.h"
 #include "Render/PrivateRenderer.h"
@@ -72,12 +72,13 @@ POINT PlaceTip(POINT cursor, SIZE tip, const RECT& parent) {
     return place;
 }
 
-ViewFrameChildPane::ViewFrameChildPane() = default;
+ViewFrameChildPane::ViewFrameChildPane(CameraSession& session, Render::PrivateRenderer& renderer)
+    : session_(session), renderer_(renderer) {}
 
 ViewFrameChildPane::~ViewFrameChildPane() {
     // A window still open is destroyed without our handlers (Window's
     // destructor): take the surface out of the renderer here.
-    if (surface_) AppState::Get().Renderer().RemoveSurface(surface_.get());
+    if (surface_) renderer_.RemoveSurface(surface_.get());
     if (tooltip_ && IsWindow(tooltip_)) DestroyWindow(tooltip_);
 }
 
@@ -101,7 +102,7 @@ bool ViewFrameChildPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPar
             // Validated first: a resize that the redraw causes (the first frame
             // of a new size) leaves its own area to be painted again.
             ValidateRect(Handle(), nullptr);
-            AppState::Get().Renderer().Redraw();
+            renderer_.Redraw();
             result = 0;
             return true;
         case WM_ERASEBKGND:
@@ -138,12 +139,11 @@ bool ViewFrameChildPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool ViewFrameChildPane::OnCreate() {
-    AppState& state = AppState::Get();
-    if (state.systemTypeId == DllModule::Lib3Wrapper::OvTypeLib::VextSystemType)
-        surface_ = std::make_unique<Render::VextFrameSurface>(Handle(), state.system);
+    if (session_.IsVext())
+        surface_ = std::make_unique<Render::VextFrameSurface>(Handle(), session_.OpenSystem());
     else
-        surface_ = std::make_unique<Render::ZelFrameSurface>(Handle(), state.system);
-    state.Renderer().AddSurface(surface_.get());
+        surface_ = std::make_unique<Render::ZelFrameSurface>(Handle(), session_.OpenSystem());
+    renderer_.AddSurface(surface_.get());
 
     EnsureTooltipClass();
     tooltip_ =
@@ -156,7 +156,7 @@ bool ViewFrameChildPane::OnCreate() {
 void ViewFrameChildPane::OnDestroy() {
     if (tracking_) EndTracking();
     if (surface_) {
-        AppState::Get().Renderer().RemoveSurface(surface_.get());
+        renderer_.RemoveSurface(surface_.get());
         surface_.reset();
     }
     if (tooltip_) {
@@ -169,7 +169,7 @@ void ViewFrameChildPane::OnFrameSize(WPARAM size) {
     if (!surface_) return;
     const uint32_t width = LOWORD(size);
     const uint32_t height = HIWORD(size);
-    AppState::Get().Renderer().ResizeSurface(surface_.get(), width, height);
+    renderer_.ResizeSurface(surface_.get(), width, height);
     SetWindowPos(Handle(), nullptr, 0, 0, static_cast<int>(width), static_cast<int>(height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND parent = GetParent(Handle());
@@ -212,8 +212,8 @@ void ViewFrameChildPane::OnButtonUp(POINT point) {
 
 void ViewFrameChildPane::UpdateTip(POINT point) {
     FormatTipText(tipText_, kTipTextLength, point, ParentZoom(),
-                  [](int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {
-                      return AppState::Get().Renderer().GetPixel(x, y, values, count);
+                  [this](int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {
+                      return renderer_.GetPixel(x, y, values, count);
                   });
     if (!tooltip_) return;
     TOOLINFOW tool = ViewTool(Handle(), tipText_);

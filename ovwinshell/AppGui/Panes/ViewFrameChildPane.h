@@ -18,6 +18,7 @@
 
 namespace Render {
 class FrameSurface;
+class PrivateRenderer;
 }
 
 namespace AppGui {
@@ -47,9 +48,11 @@ void FormatTipText(wchar_t* text, size_t length, POINT view, int zoom, GetPixel&
 // right or at the bottom, but never past the parent's left or top edge.
 POINT PlaceTip(POINT cursor, SIZE tip, const RECT& parent);
 
+class CameraSession;
+
 class ViewFrameChildPane : public Window {
 public:
-    ViewFrameChildPane();
+    ViewFrameChildPane(CameraSession& session, Render::PrivateRenderer& renderer);
     ~ViewFrameChildPane() override;
 
     // Pick mode: a left click picks the white-balance pixel (UWM_FRAME_VIEW).
@@ -79,6 +82,8 @@ private:
     void EndTracking();
     int ParentZoom() const;
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     std::unique_ptr<Render::FrameSurface> surface_;
     bool pickMode_ = false;
     HWND tooltip_ = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Framework/WindowClass.h"
 #include "AppGui/Panes/OutputPaneLogic.h"
@@ -22,16 +22,16 @@ int TextExtent(HDC dc, const std::wstring& line) {
 
 }  // namespace
 
-ViewLogChildPane::ViewLogChildPane() : font_(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) {
+ViewLogChildPane::ViewLogChildPane(CameraSession& session)
+    : session_(session), font_(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) {
     MeasureFont();
-    AppState::Get().logger = this;
+    session_.SetLogger(this);
     DllModule::Lib3Wrapper::MessageSink::Instance().SetLogger(this);
 }
 
 ViewLogChildPane::~ViewLogChildPane() {
-    AppState& state = AppState::Get();
-    if (state.logger == this) {
-        state.logger = nullptr;
+    if (session_.Logger() == this) {
+        session_.SetLogger(nullptr);
         // Waits for a report in progress: the sink calls its logger under its lock.
         DllModule::Lib3Wrapper::MessageSink::Instance().SetLogger(nullptr);
     }
@@ -106,7 +106,7 @@ void ViewLogChildPane::AddText(char* text) {
         Scroll(SB_VERT, SB_BOTTOM);
         InvalidateRect(window, nullptr, TRUE);
     }
-    if (split.error && AppState::Get().mainWindow) PostMessageW(AppState::Get().mainWindow, UWM_SHOW_OUTPUT, 0, 0);
+    if (HWND main = split.error ? session_.MainWindow() : nullptr) PostMessageW(main, UWM_SHOW_OUTPUT, 0, 0);
 }
 
 void ViewLogChildPane::ResetScrollBars() {

@@ -15,9 +15,12 @@
 
 namespace AppGui {
 
+class CameraSession;
+
 class ViewLogChildPane : public Window, public DllModule::Lib3Wrapper::OvTypeLib::IOvLogger {
 public:
-    ViewLogChildPane();
+    // Becomes the session's event log and the camera layer's.
+    explicit ViewLogChildPane(CameraSession& session);
     ~ViewLogChildPane() override;
 
     // IOvLogger. Takes the LocalAlloc block `text` and frees it.
@@ -51,6 +54,7 @@ private:
     int widest_ = 0;
     int lineHeight_ = 16;
     int charWidth_ = 7;
+    CameraSession& session_;
     HFONT font_ = nullptr;
     HMENU menu_ = nullptr;
     // The window Log posts to; set while the window exists (read from any thread).

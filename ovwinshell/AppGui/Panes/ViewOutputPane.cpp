@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Resources/resource.h"
@@ -25,7 +25,8 @@ void InsertTab(HWND tabs, int index, UINT text) {
 
 }  // namespace
 
-ViewOutputPane::ViewOutputPane() = default;
+ViewOutputPane::ViewOutputPane(CameraSession& session, Render::PrivateRenderer& renderer)
+    : session_(session), renderer_(renderer), log_(session) {}
 
 ViewOutputPane::~ViewOutputPane() {
     if (Handle()) Destroy();
@@ -48,8 +49,8 @@ LRESULT ViewOutputPane::OnCreate() {
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     InsertTab(tabs_, 0, IDS_TAB_LOG);
     if (!log_.CreateChild(tabs_)) return -1;
-    if (AppState::Get().systemTypeId == DllModule::Lib3Wrapper::OvTypeLib::VextSystemType) {
-        recordingPanel_ = std::make_unique<VextCommandBar>();
+    if (session_.IsVext()) {
+        recordingPanel_ = std::make_unique<VextCommandBar>(session_, renderer_);
         if (recordingPanel_->Create(tabs_)) {
             InsertTab(tabs_, 1, IDS_TAB_RECORDING);
             RECT panel{};
@@ -85,7 +86,7 @@ void ViewOutputPane::ToggleStatistics() {
         statistics_.reset();
         SendMessageW(tabs_, TCM_SETCURSEL, SendMessageW(tabs_, TCM_GETITEMCOUNT, 0, 0) - 1, 0);
     } else {
-        statistics_ = std::make_unique<ViewStatisticChildPane>();
+        statistics_ = std::make_unique<ViewStatisticChildPane>(session_, renderer_);
         if (!statistics_->Create(tabs_)) {
             statistics_.reset();
             return;
@@ -156,14 +157,6 @@ bool ViewOutputPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             result = 0;
             return true;
         }
-        case UWM_TOGGLE_STATISTICS:
-            ToggleStatistics();
-            result = 0;
-            return true;
-        case UWM_OPTION_CHANGED:
-            if (recordingPanel_) SendMessageW(recordingPanel_->Handle(), message, wParam, lParam);
-            result = 0;
-            return true;
         default:
             return Window::ProcessMessage(message, wParam, lParam, result);
     }

@@ -7,13 +7,18 @@
 #include "AppGui/Panes/ViewLogChildPane.h"
 #include "AppGui/Panes/ViewStatisticChildPane.h"
 
+namespace Render {
+class PrivateRenderer;
+}
+
 namespace AppGui {
 
+class CameraSession;
 class VextCommandBar;
 
 class ViewOutputPane : public Window {
 public:
-    ViewOutputPane();
+    ViewOutputPane(CameraSession& session, Render::PrivateRenderer& renderer);
     ~ViewOutputPane() override;
 
     HWND Tabs() const { return tabs_; }
@@ -22,6 +27,8 @@ public:
     VextCommandBar* RecordingPanel() const { return recordingPanel_.get(); }
     // The height that shows the recording panel whole (0 without one).
     int RecordingPanelHeight() const;
+    // Adds the statistics tab (selected), or removes it.
+    void ToggleStatistics();
     // The window of the selected tab.
     HWND SelectedWindow() const { return current_; }
 
@@ -34,10 +41,11 @@ protected:
 private:
     LRESULT OnCreate();
     void OnDestroy();
-    void ToggleStatistics();
     void ShowSelectedTab();
     void FitSelectedWindow();
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     HWND tabs_ = nullptr;
     ViewLogChildPane log_;
     std::unique_ptr<ViewStatisticChildPane> statistics_;

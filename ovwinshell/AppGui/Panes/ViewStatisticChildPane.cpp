@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Panes/OutputPaneLogic.h"
@@ -27,11 +27,10 @@ constexpr Depth kDepths[] = {
 
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
-void Redraw() { AppState::Get().Renderer().Redraw(); }
-
 }  // namespace
 
-ViewStatisticChildPane::ViewStatisticChildPane() : ModelessDialog(IDD_STATISTICS) {}
+ViewStatisticChildPane::ViewStatisticChildPane(CameraSession& session, Render::PrivateRenderer& renderer)
+    : ModelessDialog(IDD_STATISTICS), session_(session), renderer_(renderer), hist_(renderer) {}
 
 ViewStatisticChildPane::~ViewStatisticChildPane() {
     if (Handle()) Destroy();
@@ -57,7 +56,7 @@ bool ViewStatisticChildPane::OnInitDialog(HWND) {
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
     hist_.CreateChild(window, 0, &place);
     surface_ = std::make_unique<Render::StatisticSurface>(hist_.Handle());
-    AppState::Get().Renderer().AddSurface(surface_.get());
+    renderer_.AddSurface(surface_.get());
 
     CheckDlgButton(window, IDC_HIST_SHOW, BST_CHECKED);
     PostMessageW(window, WM_COMMAND, IDC_HIST_SHOW, 0);
@@ -76,7 +75,7 @@ bool ViewStatisticChildPane::OnInitDialog(HWND) {
 void ViewStatisticChildPane::SetBits(uint32_t bits) {
     bits_ = bits;
     if (surface_) surface_->SetHistogramBits(bits);
-    Redraw();
+    renderer_.Redraw();
     UpdateScrollBar(true);
 }
 
@@ -104,7 +103,7 @@ void ViewStatisticChildPane::ApplyMask() {
     const LRESULT selection = SendMessageW(Item(IDC_STAT_DEPTH), CB_GETCURSEL, 0, 0);
     if (surface_ && selection >= 0 && selection < LRESULT(std::size(kDepths)))
         surface_->SetStatisticsMask(kDepths[selection].mask);
-    Redraw();
+    renderer_.Redraw();
 }
 
 void ViewStatisticChildPane::OnCommand(UINT id, UINT notifyCode, HWND) {
@@ -124,7 +123,7 @@ void ViewStatisticChildPane::OnCommand(UINT id, UINT notifyCode, HWND) {
             const bool on = surface_ && surface_->ToggleStatistics();
             EnableWindow(Item(IDC_STAT_DEPTH), on);
             if (on) ApplyMask();
-            Redraw();
+            renderer_.Redraw();
             break;
         }
         case IDC_STAT_DEPTH:
@@ -135,7 +134,7 @@ void ViewStatisticChildPane::OnCommand(UINT id, UINT notifyCode, HWND) {
             break;
         case IDC_HIST_NORMALISE:
             if (surface_) surface_->ToggleNormalisation();
-            Redraw();
+            renderer_.Redraw();
             break;
         case IDC_DATA_RATE:
             if (Checked(window, IDC_DATA_RATE)) {
@@ -151,7 +150,7 @@ void ViewStatisticChildPane::OnCommand(UINT id, UINT notifyCode, HWND) {
 }
 
 void ViewStatisticChildPane::RefreshTransferTexts() {
-    auto* transfer = AppState::Get().transfer;
+    auto* transfer = session_.OpenTransfer();
     uint32_t frames = 0;
     uint64_t bytes = 0, microseconds = 0;
     if (!transfer || !transfer->GetStatistics(&frames, &bytes, &microseconds)) return;
@@ -175,7 +174,7 @@ void ViewStatisticChildPane::Layout(int width, int height) {
 
 void ViewStatisticChildPane::Teardown() {
     if (surface_) {
-        AppState::Get().Renderer().RemoveSurface(surface_.get());
+        renderer_.RemoveSurface(surface_.get());
         surface_.reset();
     }
     if (hist_.Handle()) hist_.Destroy();
@@ -193,7 +192,7 @@ bool ViewStatisticChildPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM 
                 const int position = HIWORD(wParam);
                 SetScrollPos(Item(IDC_HIST_SCROLL), SB_CTL, position, TRUE);
                 if (surface_) surface_->SetHistogramScroll(uint32_t(position));
-                Redraw();
+                renderer_.Redraw();
             }
             result = 0;
             return true;
@@ -203,7 +202,7 @@ bool ViewStatisticChildPane::ProcessMessage(UINT message, WPARAM wParam, LPARAM 
             return true;
         case UWM_FRAME_SIZE:
             if (surface_ && reinterpret_cast<Render::Surface*>(lParam) == surface_.get())
-                AppState::Get().Renderer().ResizeSurface(surface_.get(), LOWORD(wParam), HIWORD(wParam));
+                renderer_.ResizeSurface(surface_.get(), LOWORD(wParam), HIWORD(wParam));
             result = 0;
             return true;
         case WM_DESTROY:

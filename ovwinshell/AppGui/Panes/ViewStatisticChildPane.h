@@ -10,11 +10,17 @@
 #include "AppGui/Panes/HistPane.h"
 #include "Render/StatisticSurface.h"
 
+namespace Render {
+class PrivateRenderer;
+}
+
 namespace AppGui {
+
+class CameraSession;
 
 class ViewStatisticChildPane : public ModelessDialog {
 public:
-    ViewStatisticChildPane();
+    ViewStatisticChildPane(CameraSession& session, Render::PrivateRenderer& renderer);
     ~ViewStatisticChildPane() override;
 
     // Creates the pane as a child of `parent` (hidden until its tab shows it)
@@ -41,6 +47,8 @@ private:
     void UpdateScrollBar(bool reset);
     void Teardown();
 
+    CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
     HistPane hist_;
     std::unique_ptr<Render::StatisticSurface> surface_;
     uint32_t bits_ = 9;

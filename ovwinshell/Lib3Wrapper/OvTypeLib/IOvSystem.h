@@ -26,4 +26,11 @@ protected:
 
 constexpr uint32_t VextSystemType = 3;
 
+// The modes GetDataTransfer selects; a ZEL system has live frames only.
+enum TransferMode : uint32_t {
+    TransferLive = 0,       // frames as the camera takes them
+    TransferRecording = 1,  // VEXT: the camera records a film into its memory
+    TransferPlayback = 2,   // VEXT: any frame of the recorded film by index
+};
+
 }  // namespace DllModule::Lib3Wrapper::OvTypeLib

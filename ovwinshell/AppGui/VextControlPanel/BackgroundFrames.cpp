@@ -1,20 +1,16 @@
-// Background frames of the recording panel: the camera records a short film
-// with fixed settings, its first four frames become the background planes
-// of the data transfer, and the user's settings come back.
-#include <windows.h>
+#include "AppGui/VextControlPanel/BackgroundFrames.h"
+
 #include <commctrl.h>
 
-#include "AppGui/AppState.h"
+#include "AppGui/CameraSession.h"
 #include "AppGui/Framework/WaitCursor.h"
 #include "AppGui/Resources/resource.h"
-#include "AppGui/VextControlPanel/VextCommandBar.h"
-#include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
-#include "Lib3Wrapper/OvTypeLib/IOvFrame.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Render/PrivateRenderer.h"
 
-namespace AppGui {
+namespace AppGui::VextPanel {
 
 using namespace DllModule::Lib3Wrapper::OvTypeLib;
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
@@ -67,10 +63,7 @@ int32_t RecordUntilDone(IOvDataTransfer* transfer) {
     int32_t state = 0;
     do {
         if (GetTickCount() - start > kRecordLimitMs) return -1;
-        int32_t index = 0;
-        IOvFrame* frame = nullptr;
-        uint32_t layout = 0;
-        if (transfer->Acquire(&index)) transfer->GetFrame(&frame, &layout);
+        const FrameFetch fetch(transfer, 0);
         if (!transfer->GetState(&state)) state = -1;
     } while (state != 1 && state != -1);
     return state;
@@ -78,15 +71,8 @@ int32_t RecordUntilDone(IOvDataTransfer* transfer) {
 
 bool StorePlanes(IOvDataTransfer* transfer, HWND progress) {
     for (uint32_t plane = 0; plane < kBackgroundPlanes; ++plane) {
-        int32_t index = int32_t(plane);
-        IOvFrame* frame = nullptr;
-        IOvFrameMemBuffer* buffer = nullptr;
-        uint32_t layout = 0;
-        uint8_t* data = nullptr;
-        if (!transfer->Acquire(&index) || !transfer->GetFrame(&frame, &layout) || !frame ||
-            !frame->GetCurrent(&buffer) || !buffer || !buffer->GetData(&data) ||
-            !transfer->SetBackground(plane, reinterpret_cast<const uint16_t*>(data)))
-            return false;
+        const FrameFetch fetch(transfer, int32_t(plane));
+        if (!fetch.HasSamples() || !transfer->SetBackground(plane, fetch.Samples())) return false;
         SendMessageW(progress, PBM_STEPIT, 0, 0);
     }
     return true;
@@ -94,43 +80,51 @@ bool StorePlanes(IOvDataTransfer* transfer, HWND progress) {
 
 }  // namespace
 
-void VextCommandBar::BackgroundToggled() {
-    IOvDataTransfer* transfer = AppState::Get().transfer;
+void BackgroundFrames::Toggled() {
+    IOvDataTransfer* transfer = session_.OpenTransfer();
     if (!transfer) return;
     transfer->EnableBackground(false);
-    if (IsDlgButtonChecked(Handle(), IDC_VEXT_BACKGROUND) != BST_CHECKED) return;
-    if (backgroundInvalid_ && mode_ == ModeSetup) AcquireBackground();
-    if (AppState::Get().transfer) AppState::Get().transfer->EnableBackground(true);
+    if (!controls_.Checked(IDC_VEXT_BACKGROUND)) return;
+    if (invalid_ && state_.mode == ModeSetup) Acquire();
+    if (IOvDataTransfer* live = session_.OpenTransfer()) live->EnableBackground(true);
 }
 
-void VextCommandBar::AcquireBackground() {
+void BackgroundFrames::SettingChanged() {
+    if (controls_.Checked(IDC_VEXT_BACKGROUND))
+        Acquire();
+    else
+        invalid_ = true;
+}
+
+void BackgroundFrames::Acquire() {
     WaitCursor wait;
-    AppState& state = AppState::Get();
-    IOvSystem* system = state.system;
+    IOvSystem* system = session_.OpenSystem();
     if (!system) return;
-    SendWorker(Render::CommandPause);
+    renderer_.SendCommand(Render::CommandPause);
     system->StopInput(true);
-    HWND progress = Item(IDC_VEXT_LOADING_PROGRESS);
-    ShowItem(IDC_VEXT_LOADING, true);
-    ShowItem(IDC_VEXT_LOADING_PROGRESS, true);
+    HWND progress = controls_.Item(IDC_VEXT_LOADING_PROGRESS);
+    controls_.Show(IDC_VEXT_LOADING, true);
+    controls_.Show(IDC_VEXT_LOADING_PROGRESS, true);
     SendMessageW(progress, PBM_SETRANGE32, 0, 6);
     SendMessageW(progress, PBM_SETPOS, 0, 0);
     SendMessageW(progress, PBM_SETSTEP, 1, 0);
 
-    ScalarOverride pretrigger(pretrigger_, kUnitNative, 30);
-    ScalarOverride position(framePosition_, kUnitPercent, 4);
-    ScalarOverride exposure(exposure_, kUnitPeriod, 2);
-    EnumOverride sync(syncMode_, kSyncSoftwareStart);
-    EnumOverride record(recordMode_, kRecordRing);
+    ScalarOverride pretrigger(options_.pretrigger, kUnitNative, 30);
+    ScalarOverride position(options_.framePosition, kUnitPercent, 4);
+    ScalarOverride exposure(options_.exposure, kUnitPeriod, 2);
+    EnumOverride sync(options_.syncMode, kSyncSoftwareStart);
+    EnumOverride record(options_.recordMode, kRecordRing);
     SendMessageW(progress, PBM_STEPIT, 0, 0);
 
+    // The background film's transfers are used here, on this thread, and
+    // never become the session's.
     IOvDataTransfer* transfer = nullptr;
-    if (system->GetDataTransfer(1, &transfer) && transfer) {
+    if (system->GetDataTransfer(TransferRecording, &transfer) && transfer) {
         transfer->EnableBackground(false);
         const int32_t result = RecordUntilDone(transfer);
         system->StopInput(true);
         SendMessageW(progress, PBM_STEPIT, 0, 0);
-        if (result == 1 && system->GetDataTransfer(2, &transfer) && transfer) {
+        if (result == 1 && system->GetDataTransfer(TransferPlayback, &transfer) && transfer) {
             StorePlanes(transfer, progress);
             system->StopInput(true);
         }
@@ -144,11 +138,11 @@ void VextCommandBar::AcquireBackground() {
     record.Restore();
 
     // Also after a failed film: the camera is not asked again until a setting changes.
-    backgroundInvalid_ = false;
-    ShowItem(IDC_VEXT_LOADING, false);
-    ShowItem(IDC_VEXT_LOADING_PROGRESS, false);
-    system->GetDataTransfer(0, &state.transfer);
-    SendWorker(Render::CommandRun);
+    invalid_ = false;
+    controls_.Show(IDC_VEXT_LOADING, false);
+    controls_.Show(IDC_VEXT_LOADING_PROGRESS, false);
+    session_.SelectTransfer(TransferLive);
+    renderer_.SendCommand(Render::CommandRun);
 }
 
-}  // namespace AppGui
+}  // namespace AppGui::VextPanel

@@ -1,0 +1,146 @@
+#include "AppGui/VextControlPanel/RecordingModes.h"
+
+#include "AppGui/AppMessages.h"
+#include "AppGui/CameraSession.h"
+#include "AppGui/Framework/ResourceText.h"
+#include "AppGui/Resources/resource.h"
+#include "AppGui/VextControlPanel/PanelLogic.h"
+#include "AppGui/VextControlPanel/Playback.h"
+#include "Lib3Wrapper/OvTypeLib/OptionIds.h"
+#include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
+#include "Render/PrivateRenderer.h"
+
+namespace AppGui::VextPanel {
+
+using namespace DllModule::Lib3Wrapper::OvTypeLib;
+using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
+
+namespace {
+
+constexpr uint32_t kTotalFrames = 0x900003;
+
+}  // namespace
+
+void RecordingModes::LookUpOptions() {
+    IOvSystem* system = session_.OpenSystem();
+    auto scalar = [&](uint32_t id) -> IOvScalarOption* {
+        IOvOption* option = FindSystemOption(system, id);
+        if (!option) return nullptr;
+        const uint32_t kind = option->GetKind();
+        return kind == OptionKindScalar || kind == OptionKindInfo ? option->AsScalar() : nullptr;
+    };
+    auto enumerated = [&](uint32_t id) -> IOvEnumOption* {
+        IOvOption* option = FindSystemOption(system, id);
+        return option && option->GetKind() == OptionKindEnum ? option->AsEnum() : nullptr;
+    };
+    frameIndex_ = scalar(kFrameIndex);
+    frameRate_ = scalar(kFrameRate);
+    framePosition_ = scalar(kFramePosition);
+    multiplier_ = scalar(kFrameMultiplier);
+    totalFrames_ = scalar(kTotalFrames);
+    background_.SetOptions({.pretrigger = scalar(kPretrigger),
+                            .framePosition = framePosition_,
+                            .exposure = scalar(kExposure),
+                            .syncMode = enumerated(kSyncMode),
+                            .recordMode = enumerated(kRecordMode)});
+}
+
+bool RecordingModes::ConfirmFilmLoss() {
+    if (state_.mode != ModePlayback && state_.mode != ModeSaving) return true;
+    return MessageBoxW(controls_.Dialog(), LoadText(IDS_VEXT_FILM_LOSS).c_str(),
+                       LoadText(IDS_VEXT_CONFIRM_CAPTION).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void RecordingModes::LeaveFilm() {
+    if (state_.mode == ModePlayback || state_.mode == ModeSaving) playback_.Leave();
+}
+
+void RecordingModes::EnterSetup() {
+    if (!ConfirmFilmLoss()) return;
+    renderer_.SendCommand(Render::CommandStop);
+    if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    renderer_.SetNotifyWindow(nullptr);
+    if (!session_.SelectTransfer(TransferLive)) return;
+    UpdateRateDependent();
+    UpdateAvailableFrames();
+    controls_.Enable({IDC_VEXT_BACKGROUND}, true);
+    LeaveFilm();
+    if (state_.mode != ModeSetup) controls_.SetButtons({ID_VEXT_STOP}, false);
+    state_.mode = ModeSetup;
+    TellCaptureState(session_.MainWindow(), ModeSetup, LoadText(ID_VEXT_SETUP));
+    renderer_.SendCommand(Render::CommandRun);
+}
+
+void RecordingModes::EnterRecording() {
+    if (!ConfirmFilmLoss()) return;
+    renderer_.SendCommand(Render::CommandStop);
+    if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    if (state_.mode == ModeSetup) {
+        // Live frames preset the camera's own synchronisation: the user's
+        // options are written again before the camera records.
+        if (HWND main = session_.MainWindow()) SendMessageW(main, UWM_REAPPLY_OPTIONS, 0, 0);
+        controls_.SetButtons({ID_VEXT_STOP}, true);
+        controls_.Enable({IDC_VEXT_BACKGROUND}, !background_.Invalid());
+    } else {
+        LeaveFilm();
+    }
+    state_.mode = ModeRecording;
+    shownRange_.reset();
+    TellCaptureState(session_.MainWindow(), ModeRecording, LoadText(ID_VEXT_RECORD));
+    if (session_.SelectTransfer(TransferRecording)) {
+        renderer_.SetNotifyWindow(controls_.Dialog());
+        renderer_.SendCommand(Render::CommandRun);
+    }
+}
+
+void RecordingModes::StopRecording() {
+    // The camera ends the film; the end arrives as UWM_SEQUENCE_END.
+    if (IOvSystem* system = session_.OpenSystem()) system->StopInput(false);
+}
+
+void RecordingModes::RecordingEnded() {
+    if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    if (!session_.SelectTransfer(TransferPlayback)) return;
+    int32_t first = 0, last = 0;
+    if (!frameIndex_ || !frameIndex_->GetRange(kUnitNative, &first, &last)) first = last = 0;
+    playback_.StartFilm(first, last);
+    state_.mode = ModePlayback;
+    renderer_.SendCommand(Render::CommandReloadRange);
+    TellCaptureState(session_.MainWindow(), ModePlayback, LoadText(IDS_VEXT_STATE_PLAYBACK));
+}
+
+void RecordingModes::ShowRecordedRange() {
+    int32_t first = 0, last = 0;
+    // One message a frame: the line is rewritten only when the range moved.
+    if (frameIndex_ && frameIndex_->GetRange(kUnitNative, &first, &last) && shownRange_ != std::pair(first, last)) {
+        shownRange_ = std::pair(first, last);
+        controls_.SetText(IDC_VEXT_STATUS, RecordingStateText(first, last));
+    }
+}
+
+void RecordingModes::UpdateRateDependent() {
+    int32_t period = 1;
+    if (!frameRate_ || !frameRate_->GetValue(kUnitPeriod, &period)) period = 1;
+    IOvSystem* system = session_.OpenSystem();
+    if (!framePosition_ || !system || !system->LockAcquisition()) return;
+    framePosition_->SetValue(kUnitNative, RateDependentValue(period));
+    system->UnlockAcquisition();
+}
+
+void RecordingModes::UpdateAvailableFrames() {
+    int32_t total = 0, second = 0;
+    if (!totalFrames_ || !totalFrames_->GetInfoValue(&total, &second)) return;
+    int32_t fps = 1, multiplier = 0;
+    if (!frameRate_ || !frameRate_->GetValue(kUnitFramesPerSecond, &fps)) fps = 1;
+    if (!multiplier_ || !multiplier_->GetValue(kUnitNative, &multiplier)) multiplier = 0;
+    controls_.SetText(IDC_VEXT_STATUS, AvailableFramesText(total, multiplier, fps));
+}
+
+void RecordingModes::OptionChanged(uint32_t id) {
+    if (id != kFrameRate && id != kRegion && id != kVextGain && id != kPretrigger && id != kRateDependent) return;
+    background_.SettingChanged();
+    if (id == kFrameRate) UpdateRateDependent();
+    UpdateAvailableFrames();
+}
+
+}  // namespace AppGui::VextPanel
