@@ -11,7 +11,7 @@
 
 #include "AppGui/Framework/DialogMessageFilter.h"
 #include "AppGui/Framework/Window.h"
-#include "AppGui/Options/OptionHolders.h"
+#include "AppGui/Options/OptionHolder.h"
 
 namespace AppGui {
 
