@@ -17,7 +17,11 @@
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "AppGui/CommandLine.h"
 #include "AppGui/MainWindow.h"
-#include "AppGui/Options/OptionHolders.h"
+#include "AppGui/Options/BinningOption.h"
+#include "AppGui/Options/DigAmplifyOption.h"
+#include "AppGui/Options/EnumOptionHolder.h"
+#include "AppGui/Options/RectOptionHolder.h"
+#include "AppGui/Options/ScalarOptionHolder.h"
 #include "AppGui/Options/OptionMath.h"
 #include "AppGui/Panes/CamOptionsChildPane.h"
 #include "Common/AnsiText.h"
@@ -28,6 +32,29 @@
 #include "ovlib3_sim.h"
 #include "support/MessageBoxCatcher.h"
 #include "support/RecordingLogger.h"
+
+namespace AppGui::Options {
+
+// A layout that differs shows the kinds by name, not as raw bytes.
+inline void PrintTo(HolderKind kind, std::ostream* out) {
+    switch (kind) {
+        case HolderKind::Own:
+            *out << "Own";
+            return;
+        case HolderKind::Scalar:
+            *out << "Scalar";
+            return;
+        case HolderKind::Enum:
+            *out << "Enum";
+            return;
+        case HolderKind::Rect:
+            *out << "Rect";
+            return;
+    }
+    *out << "HolderKind(" << int(kind) << ")";
+}
+
+}  // namespace AppGui::Options
 
 namespace {
 
@@ -195,8 +222,8 @@ protected:
     }
     HWND ControlOf(option_holder* holder, int id) { return holder ? holder->Control(id) : nullptr; }
     // The holders as (kind, option id).
-    std::vector<std::pair<int, uint32_t>> Holders() {
-        std::vector<std::pair<int, uint32_t>> layout;
+    std::vector<std::pair<HolderKind, uint32_t>> Holders() {
+        std::vector<std::pair<HolderKind, uint32_t>> layout;
         for (const auto& holder : pane_.Holders()) layout.emplace_back(holder->Kind(), holder->OptionId());
         return layout;
     }
@@ -205,15 +232,24 @@ protected:
     CamOptionsChildPane pane_;
 };
 
-using Layout = std::vector<std::pair<int, uint32_t>>;
+using Layout = std::vector<std::pair<HolderKind, uint32_t>>;
+// Short names for the kinds in the layouts below, and the numbers the kinds have always had.
+constexpr HolderKind kOwn = HolderKind::Own, kScalar = HolderKind::Scalar, kEnum = HolderKind::Enum,
+                     kRect = HolderKind::Rect;
+static_assert(int(kOwn) == -1 && int(kScalar) == 0 && int(kEnum) == 1 && int(kRect) == 2);
 
 TEST_F(OptionsPaneTest, ZelMonoHoldersInOrder) {
     OpenCamera(1);
     Build();
     // Work mode, exposure, region, data format, gain; then digital gain and binning.
     // The sync-mode option is taken by the work mode and gets no list of its own.
-    EXPECT_EQ(Holders(),
-              (Layout{{-1, 0}, {0, 0x400002}, {2, 0x400006}, {1, 0x400008}, {0, 0x40000A}, {-1, 0}, {-1, 0}}));
+    EXPECT_EQ(Holders(), (Layout{{kOwn, 0},
+                                 {kScalar, 0x400002},
+                                 {kRect, 0x400006},
+                                 {kEnum, 0x400008},
+                                 {kScalar, 0x40000A},
+                                 {kOwn, 0},
+                                 {kOwn, 0}}));
     auto* exposure = static_cast<scalar_option_holder*>(pane_.HolderOf(0x400002));
     EXPECT_EQ(exposure->Unit(), 2u);  // microseconds
     EXPECT_TRUE(exposure->ListRange());
@@ -278,8 +314,13 @@ TEST_F(OptionsPaneTest, ControlsShowWhatTheyHoldReadably) {
 TEST_F(OptionsPaneTest, ZelWithoutSoftwareStartHasASyncListInsteadOfWorkMode) {
     OpenCamera(4);
     Build();
-    EXPECT_EQ(Holders(),
-              (Layout{{0, 0x400002}, {1, 0x400004}, {2, 0x400006}, {1, 0x400008}, {0, 0x40000A}, {-1, 0}, {-1, 0}}));
+    EXPECT_EQ(Holders(), (Layout{{kScalar, 0x400002},
+                                 {kEnum, 0x400004},
+                                 {kRect, 0x400006},
+                                 {kEnum, 0x400008},
+                                 {kScalar, 0x40000A},
+                                 {kOwn, 0},
+                                 {kOwn, 0}}));
 }
 
 TEST_F(OptionsPaneTest, VextHoldersRateFirstAt100FramesPerSecond) {
@@ -288,10 +329,13 @@ TEST_F(OptionsPaneTest, VextHoldersRateFirstAt100FramesPerSecond) {
     // Frame rate first; exposure; sync and record mode lists (applied as a whole);
     // region; frame position; pre-trigger. Memory partitions and frame index are
     // not shown, sync output is left out.
-    EXPECT_EQ(
-        Holders(),
-        (Layout{
-            {0, 0x400003}, {0, 0x400002}, {1, 0x400004}, {1, 0x400005}, {2, 0x400006}, {0, 0x400007}, {0, 0x40000D}}));
+    EXPECT_EQ(Holders(), (Layout{{kScalar, 0x400003},
+                                 {kScalar, 0x400002},
+                                 {kEnum, 0x400004},
+                                 {kEnum, 0x400005},
+                                 {kRect, 0x400006},
+                                 {kScalar, 0x400007},
+                                 {kScalar, 0x40000D}}));
     auto* rate = static_cast<scalar_option_holder*>(pane_.HolderOf(0x400003));
     EXPECT_EQ(rate->Unit(), 31u);
     EXPECT_EQ(rate->Value(), 100);
@@ -381,7 +425,7 @@ TEST_F(OptionsPaneTest, RefusedLockResetsTheControls) {
     OpenCamera(1);
     RefusingSystem refusing(AppState::Get().system);
     auto* option = Option(0x400008)->AsEnum();
-    enum_option_holder list(host_, ApplyAtOnce, &refusing, option);
+    enum_option_holder list(host_, ApplyAtOnce, &refusing, option, AppState::Get().Renderer());
     list.CreateControls(8, 0);
     HWND combo = list.Control(kIdList);
     const LRESULT shown = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -460,9 +504,14 @@ TEST_F(OptionsPaneTest, ColourCameraBoundsTheDigitalGainAndCentresWithItsFactor)
     Build();
     // The gain limit is a list like any other camera option; the centring factor
     // has a single value and so no holder.
-    EXPECT_EQ(
-        Holders(),
-        (Layout{{-1, 0}, {0, 0x400002}, {2, 0x400006}, {1, 0x400008}, {0, 0x40000A}, {1, 0x40000B}, {-1, 0}, {-1, 0}}));
+    EXPECT_EQ(Holders(), (Layout{{kOwn, 0},
+                                 {kScalar, 0x400002},
+                                 {kRect, 0x400006},
+                                 {kEnum, 0x400008},
+                                 {kScalar, 0x40000A},
+                                 {kEnum, 0x40000B},
+                                 {kOwn, 0},
+                                 {kOwn, 0}}));
     const auto& holders = pane_.Holders();
     auto* gain = dynamic_cast<dig_amplify_option*>(holders[holders.size() - 2].get());
     ASSERT_NE(gain, nullptr);
@@ -570,7 +619,7 @@ TEST_F(OptionsPaneTest, WorkModesSetTheSyncModeAndTheWorkersStartAndBlocking) {
 TEST_F(OptionsPaneTest, SyncListSwitchesTheWorkersSoftwareStart) {
     OpenCamera(1);
     Render::PrivateRenderer& renderer = AppState::Get().Renderer();
-    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().system, Option(0x400004)->AsEnum());
+    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().system, Option(0x400004)->AsEnum(), renderer);
     list.CreateControls(8, 0);
     HWND combo = list.Control(kIdList);
     SendMessageW(combo, CB_SETCURSEL, 0, 0);  // 4: software start

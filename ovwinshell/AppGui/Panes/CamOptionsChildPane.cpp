@@ -6,6 +6,12 @@
 #include "AppGui/AppState.h"
 #include "AppGui/CameraSession.h"
 #include "AppGui/Framework/MyMessageLoop.h"
+#include "AppGui/Options/BinningOption.h"
+#include "AppGui/Options/DigAmplifyOption.h"
+#include "AppGui/Options/EnumOptionHolder.h"
+#include "AppGui/Options/RectOptionHolder.h"
+#include "AppGui/Options/ScalarOptionHolder.h"
+#include "AppGui/Options/WorkModeOption.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
@@ -136,7 +142,9 @@ void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
             }
             case OvTypeLib::OptionKindEnum:
                 if (id == kSyncOutput || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
-                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAsWhole, system, option->AsEnum()), profile);
+                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAsWhole, system, option->AsEnum(),
+                                                           AppState::Get().Renderer()),
+                      profile);
                 break;
             case OvTypeLib::OptionKindRect: {
                 option_holder* placed = Place(
@@ -156,7 +164,7 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
     OvTypeLib::IOvScalarOption* centring = CentringOption(system);
     OvTypeLib::IOvEnumOption* sync = nullptr;
     {
-        auto holder = std::make_unique<workmode_option>(Handle(), system);
+        auto holder = std::make_unique<workmode_option>(Handle(), system, AppState::Get().Renderer());
         sync = holder->Option();
         if (sync) workMode_ = Place(std::move(holder), profile);
     }
@@ -174,7 +182,9 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
             case OvTypeLib::OptionKindEnum:
                 if (id == kDataFormat && option->GetIndex() == 0) dataFormat_ = option->AsEnum();
                 if (option->AsEnum() == sync || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
-                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAtOnce, system, option->AsEnum()), profile);
+                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAtOnce, system, option->AsEnum(),
+                                                           AppState::Get().Renderer()),
+                      profile);
                 break;
             case OvTypeLib::OptionKindRect: {
                 option_holder* placed = Place(
@@ -189,10 +199,11 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
     });
     OvTypeLib::IOvOption* bound = OvTypeLib::FindSystemOption(system, kGainBoundOption);
     Place(std::make_unique<dig_amplify_option>(
-              Handle(), system, bound && bound->GetKind() == OvTypeLib::OptionKindEnum ? bound->AsEnum() : nullptr),
+              Handle(), system, bound && bound->GetKind() == OvTypeLib::OptionKindEnum ? bound->AsEnum() : nullptr,
+              AppState::Get().Renderer()),
           profile);
     if (!OvTypeLib::FindSystemOption(system, kBinningOption))
-        Place(std::make_unique<binning_option>(Handle(), system), profile);
+        Place(std::make_unique<binning_option>(Handle(), system, AppState::Get().Renderer()), profile);
 }
 
 void CamOptionsChildPane::Fit() {

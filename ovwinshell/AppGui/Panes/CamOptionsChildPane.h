@@ -10,7 +10,7 @@
 
 #include "AppGui/Framework/DialogMessageFilter.h"
 #include "AppGui/Framework/Window.h"
-#include "AppGui/Options/OptionHolders.h"
+#include "AppGui/Options/OptionHolder.h"
 
 namespace Render {
 class PrivateRenderer;
