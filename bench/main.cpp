@@ -4,6 +4,7 @@
 
 #include "Bench.h"
 #include "AppGui/AppState.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Render/ImageProcessor.h"
 #include "Render/Kernels/BayerRender.h"
@@ -164,20 +165,19 @@ void BenchDisplayAndLiveLoop() {
 
     OvSimSetFastMode(1);
     OvTypeLib::IOvSystem* system = nullptr;
-    if (!Lib3CreateSystem(1, &system, nullptr) || !system->Init() || !system->GetDataTransfer(0, &state.transfer)) {
+    OvTypeLib::IOvDataTransfer* transfer = nullptr;
+    if (!Lib3CreateSystem(1, &system, nullptr) || !system->Init() || !system->GetDataTransfer(0, &transfer)) {
         std::printf("no simulated camera: no live-loop row\n");
         return;
     }
     // The camera's part of each live frame: transfer and decoding, nothing drawn.
     const double fetch = bench::BestSeconds([&] {
-        int32_t index = 0;
-        OvTypeLib::IOvFrame* fetched = nullptr;
-        uint32_t layout = 0;
-        if (state.transfer->Acquire(&index)) state.transfer->GetFrame(&fetched, &layout);
+        const OvTypeLib::FrameFetch fetched(transfer, 0);
     });
     bench::PrintRow("ZEL live Acquire+GetFrame (sim)", fetch, 1280.0 * 1024, 1280 * 1024 * 2);
-    state.system = system;
-    state.mainWindow = window;
+    state.Session().Adopt(1, system);
+    state.Session().UseTransfer(transfer);
+    state.Session().SetMainWindow(window);
     renderer.Start();
     PrintLiveLoopRow("live loop, frame view");
     // The statistics pane's surface too: five statistics lines and the histogram.
@@ -191,8 +191,8 @@ void BenchDisplayAndLiveLoop() {
     renderer.RemoveSurface(&statistics);
     renderer.RemoveSurface(&surface);
     DestroyWindow(statisticsWindow);
-    state.transfer = nullptr;
-    state.system = nullptr;
+    state.Session().UseTransfer(nullptr);
+    state.Session().Adopt(state.Session().TypeId(), nullptr);
     Lib3ReleaseSystem(1);
     DestroyWindow(window);
 }

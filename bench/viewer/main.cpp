@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "AppGui/AppState.h"
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "AppGui/MainWindow.h"
 #include "ovlib3_sim.h"
@@ -35,7 +36,7 @@ int wmain(int argc, wchar_t** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
     OvSimSetFastMode(1);
-    auto window = std::make_unique<AppGui::MainWindow>(argv[1]);
+    auto window = std::make_unique<AppGui::MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), argv[1]);
     if (!window->CreateMain()) return 1;
     g_window = window.get();
     Glob::CMyMessageLoop& loop = Glob::CMyMessageLoop::Instance();

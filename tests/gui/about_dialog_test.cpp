@@ -56,7 +56,7 @@ TEST(AboutDialog, ShowsTheTextInItsLabel) {
 
 TEST(AboutDialog, MainWindowCommandWithoutACameraShowsNoCameraText) {
     OvSimReset();
-    AppGui::MainWindow window{std::wstring()};
+    AppGui::MainWindow window{AppState::Get().Session(), AppState::Get().Renderer(), std::wstring()};
     ASSERT_NE(window.CreateMain(), nullptr);
     DialogDriver driver;
     std::wstring label;

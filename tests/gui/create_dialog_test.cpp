@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppGui/AppState.h"
+#include "support/SessionHelpers.h"
 #include "AppGui/Dialogs/DlgCreate.h"
 #include "AppGui/MainWindow.h"
 #include "AppGui/Resources/dialogs_resource.h"
@@ -42,12 +43,12 @@ std::vector<std::pair<uint32_t, std::wstring>> SystemTypes() {
 
 void ForgetSystem() {
     AppState& state = AppState::Get();
-    if (state.system) Lib3ReleaseSystem(state.systemTypeId);
-    state.system = nullptr;
-    state.transfer = nullptr;
-    state.systemTypeId = 0;
-    state.systemName.clear();
-    state.snapshots.Clear();
+    if (state.Session().OpenSystem()) Lib3ReleaseSystem(state.Session().TypeId());
+    state.Session().Adopt(state.Session().TypeId(), nullptr);
+    state.Session().UseTransfer(nullptr);
+    state.Session().Adopt(0, state.Session().OpenSystem());
+    state.Session().SetName(L"");
+    state.Session().Snapshots().Clear();
 }
 
 bool OkEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
@@ -89,7 +90,7 @@ TEST_F(CreateDialogTest, ListsTheTypesWithOkDisabledUntilOneIsPicked) {
         EXPECT_TRUE(IsWindowVisible(dialog));
         DialogDriver::Click(dialog, IDCANCEL);
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
     ASSERT_EQ(driver_.DialogCaptions().size(), 1u);
     EXPECT_EQ(driver_.DialogCaptions()[0], L"Выбор типа камеры");
@@ -110,9 +111,9 @@ TEST_F(CreateDialogTest, SecondPickReplacesTheFirstAndOkOpensOnlyTheLast) {
     bool previewShown = false;
     driver_.Then([&](HWND dialog) {
         DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, first);
-        typeAfterFirst = state.systemTypeId;
+        typeAfterFirst = state.Session().TypeId();
         systemsAfterFirst = OvSimLiveHandlesOf(OVSIM_KIND_SYSTEM);
-        EXPECT_NE(state.system, nullptr);
+        EXPECT_NE(state.Session().OpenSystem(), nullptr);
         EXPECT_TRUE(OkEnabled(dialog));
         auto* self = static_cast<AppGui::DlgCreate*>(AppGui::DialogBase::FromHandle(dialog));
         previewShown = self && self->Preview() && IsWindowVisible(self->Preview()->Handle());
@@ -126,12 +127,12 @@ TEST_F(CreateDialogTest, SecondPickReplacesTheFirstAndOkOpensOnlyTheLast) {
             EXPECT_EQ(rect.bottom - rect.top, pane.LayoutBottom() + 4);
         }
         DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, last);
-        typeAfterLast = state.systemTypeId;
+        typeAfterLast = state.Session().TypeId();
         systemsAfterLast = OvSimLiveHandlesOf(OVSIM_KIND_SYSTEM);
         EXPECT_EQ(OvSimCallCount("OvLib3SystemInit"), 0u);  // nothing is opened before OK
         DialogDriver::Click(dialog, IDOK);
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
     EXPECT_TRUE(previewShown);
     EXPECT_EQ(dialog.Preview(), nullptr);  // gone once the camera is open
@@ -141,22 +142,22 @@ TEST_F(CreateDialogTest, SecondPickReplacesTheFirstAndOkOpensOnlyTheLast) {
     EXPECT_EQ(systemsAfterLast, 1u);  // the first one was let go
     EXPECT_EQ(OvSimCallCount("OvLib3SystemCreate"), 2u);
     EXPECT_EQ(OvSimCallCount("OvLib3SystemInit"), 1u);
-    EXPECT_EQ(state.systemTypeId, types_[last].first);
-    EXPECT_EQ(state.systemName, types_[last].second);
-    ASSERT_NE(state.system, nullptr);
-    EXPECT_FALSE(state.snapshots.Empty());
+    EXPECT_EQ(state.Session().TypeId(), types_[last].first);
+    EXPECT_EQ(state.Session().Name(), types_[last].second);
+    ASSERT_NE(state.Session().OpenSystem(), nullptr);
+    EXPECT_FALSE(state.Session().Snapshots().Empty());
 }
 
 TEST_F(CreateDialogTest, SnapshotIsTakenOnceFromThePickedSystemBeforeItOpens) {
     AppGui::Settings::OptionSnapshots beforeOk;
     driver_.Then([&](HWND dialog) {
         DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, 0);
-        AppGui::TakeOptionSnapshots(AppState::Get().system, beforeOk);
+        AppGui::TakeOptionSnapshots(AppState::Get().Session().OpenSystem(), beforeOk);
         DialogDriver::Click(dialog, IDOK);
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
-    const auto& snapshots = AppState::Get().snapshots;
+    const auto& snapshots = AppState::Get().Session().Snapshots();
     EXPECT_FALSE(snapshots.Empty());
     ASSERT_EQ(snapshots.scalars.size(), beforeOk.scalars.size());
     ASSERT_EQ(snapshots.enums.size(), beforeOk.enums.size());
@@ -175,20 +176,20 @@ TEST_F(CreateDialogTest, SnapshotIsTakenOnceFromThePickedSystemBeforeItOpens) {
 
 TEST_F(CreateDialogTest, SnapshotOfAnOpenSystemHoldsEachKindOfOption) {
     AppState& state = AppState::Get();
-    ASSERT_TRUE(Lib3CreateSystem(types_[0].first, &state.system, nullptr));
-    state.systemTypeId = types_[0].first;
-    ASSERT_TRUE(state.system->Init());
+    ASSERT_TRUE(CreateInSession(types_[0].first, nullptr));
+    state.Session().Adopt(types_[0].first, state.Session().OpenSystem());
+    ASSERT_TRUE(state.Session().OpenSystem()->Init());
     AppGui::Settings::OptionSnapshots snapshots;
-    AppGui::TakeOptionSnapshots(state.system, snapshots);
+    AppGui::TakeOptionSnapshots(state.Session().OpenSystem(), snapshots);
     EXPECT_FALSE(snapshots.scalars.empty());
     EXPECT_FALSE(snapshots.enums.empty());
     ASSERT_FALSE(snapshots.rects.empty());
     for (const auto& scalar : snapshots.scalars) EXPECT_FALSE(scalar.unit.empty()) << scalar.name;
     for (const auto& rect : snapshots.rects) EXPECT_GT(rect.width, 0) << rect.name;
     // Appended, not replaced.
-    AppGui::TakeOptionSnapshots(state.system, snapshots);
+    AppGui::TakeOptionSnapshots(state.Session().OpenSystem(), snapshots);
     AppGui::Settings::OptionSnapshots once;
-    AppGui::TakeOptionSnapshots(state.system, once);
+    AppGui::TakeOptionSnapshots(state.Session().OpenSystem(), once);
     EXPECT_EQ(snapshots.scalars.size(), 2 * once.scalars.size());
     EXPECT_EQ(snapshots.rects.size(), 2 * once.rects.size());
 }
@@ -200,18 +201,18 @@ TEST_F(CreateDialogTest, TypeThatCannotBeCreatedLeavesOkDisabledAndTheDialogOpen
         OvSimFailCall("OvLib3SystemCreate", 1, 0);
         DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, 0);
         okAfterFailure = OkEnabled(dialog);
-        EXPECT_EQ(AppState::Get().system, nullptr);
+        EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
         seen = static_cast<AppGui::DlgCreate*>(AppGui::DialogBase::FromHandle(dialog));
         EXPECT_TRUE(seen && !seen->Preview());
         DialogDriver::ClickNow(dialog, IDOK);  // ignored: nothing to open
         EXPECT_EQ(OvSimCallCount("OvLib3SystemInit"), 0u);
-        EXPECT_TRUE(AppState::Get().snapshots.Empty());
+        EXPECT_TRUE(AppState::Get().Session().Snapshots().Empty());
         // The same type again, now that the library lets it be created.
         DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, 0);
         okAfterRetry = OkEnabled(dialog);
         DialogDriver::Click(dialog, IDCANCEL);
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
     EXPECT_FALSE(okAfterFailure);
     EXPECT_TRUE(okAfterRetry);
@@ -228,10 +229,10 @@ TEST_F(CreateDialogTest, FailureAfterAGoodPickDisablesOkAgain) {
         okAfterBad = OkEnabled(dialog);
         // The library let the first system go on its way to the failed one.
         EXPECT_EQ(OvSimLiveHandlesOf(OVSIM_KIND_SYSTEM), 0u);
-        EXPECT_EQ(AppState::Get().system, nullptr);
+        EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
         DialogDriver::Click(dialog, IDCANCEL);
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
     EXPECT_TRUE(okAfterGood);
     EXPECT_FALSE(okAfterBad);
@@ -244,10 +245,10 @@ TEST_F(CreateDialogTest, SystemThatFailsToOpenKeepsTheDialog) {
         OvSimFailCall("OvLib3SystemInit", 1, 0);
         DialogDriver::ClickNow(dialog, IDOK);
         stillOpen = IsWindowVisible(dialog) != FALSE;
-        EXPECT_TRUE(AppState::Get().systemName.empty());
+        EXPECT_TRUE(AppState::Get().Session().Name().empty());
         DialogDriver::Click(dialog, IDOK);  // the second try opens it
     });
-    AppGui::DlgCreate dialog;
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
     EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
     EXPECT_TRUE(stillOpen);
     // The user is told why, with the camera layer's report.
@@ -256,7 +257,7 @@ TEST_F(CreateDialogTest, SystemThatFailsToOpenKeepsTheDialog) {
     EXPECT_EQ(driver_.Boxes()[0].text.rfind(L"Не удалось открыть камеру.\n\n*** Error ***\n", 0), 0u)
         << std::string(driver_.Boxes()[0].text.begin(), driver_.Boxes()[0].text.end());
     EXPECT_EQ(OvSimCallCount("OvLib3SystemInit"), 2u);
-    EXPECT_EQ(AppState::Get().systemName, types_[0].second);
+    EXPECT_EQ(AppState::Get().Session().Name(), types_[0].second);
 }
 
 class NewCameraTest : public CreateDialogTest {
@@ -268,7 +269,7 @@ protected:
         CreateDialogTest::TearDown();
     }
     void Open() {
-        window_ = std::make_unique<AppGui::MainWindow>(std::wstring());
+        window_ = std::make_unique<AppGui::MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), std::wstring());
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         guitest::Pump();
@@ -287,7 +288,7 @@ TEST_F(NewCameraTest, CancelLeavesTheEmptyWindowAndNoSystem) {
     EXPECT_EQ(DialogDriver::Text(window_->Handle()), L"OvWinShell");
     EXPECT_FALSE(window_->IsSystemOpen());
     EXPECT_EQ(window_->ZelToolbar(), nullptr);
-    EXPECT_EQ(AppState::Get().system, nullptr);
+    EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
     EXPECT_EQ(OvSimLiveHandlesOf(OVSIM_KIND_SYSTEM), 0u);
 }
 

@@ -93,7 +93,7 @@ protected:
         return path;
     }
     void Open(const std::wstring& path) {
-        window_ = std::make_unique<MainWindow>(path);
+        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), path);
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
@@ -156,7 +156,7 @@ TEST_F(MainWindowPathsTest, SeriesIntoAMissingFolderIsReportedOnce) {
     Open(Profile(L"ov-paths-series.ovp"));
     const std::wstring missing = Temp(L"ov-no-such-folder\\");
     RemoveDirectoryW(missing.c_str());
-    AppState::Get().captureFolder = missing;
+    AppState::Get().Session().SetCaptureFolder(missing);
     DialogDriver driver;  // records the boxes and closes them
     Command(ID_SAVE_SERIES);
     ASSERT_TRUE(PumpUntil([&] { return !driver.Boxes().empty(); }));
@@ -184,11 +184,11 @@ TEST_F(MainWindowPathsTest, CaptureFolderChosenWhileThePreferencesCannotBeWritte
         SetDlgItemTextW(dialog, IDC_CAPTURE_FOLDER, L"C:\\новая");
         DialogDriver::Click(dialog, IDOK);
     });
-    CDlgPreferences dialog{AppGui::Settings::Preferences(path)};
+    CDlgPreferences dialog{AppState::Get().Session(), AppGui::Settings::Preferences(path)};
     EXPECT_EQ(dialog.DoModal(nullptr), IDOK);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_NE(driver.Boxes()[0].text.find(path), std::wstring::npos);
-    EXPECT_EQ(AppState::Get().captureFolder, L"C:\\новая\\");  // used for this session all the same
+    EXPECT_EQ(AppState::Get().Session().CaptureFolder(), L"C:\\новая\\");  // used for this session all the same
 }
 
 TEST_F(MainWindowPathsTest, WindowSettingsThatCannotBeWrittenAreReportedOnceAtClose) {
@@ -196,7 +196,7 @@ TEST_F(MainWindowPathsTest, WindowSettingsThatCannotBeWrittenAreReportedOnceAtCl
     const std::wstring path = AppGui::Settings::PreferencesPath(), aside = path + L".aside";
     MoveFileW(path.c_str(), aside.c_str());
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
-    window_ = std::make_unique<MainWindow>(std::wstring());
+    window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), std::wstring());
     ASSERT_NE(window_->CreateMain(), nullptr);
     DialogDriver driver;
     DestroyWindow(window_->Handle());
@@ -210,10 +210,10 @@ TEST_F(MainWindowPathsTest, WindowSettingsThatCannotBeWrittenAreReportedOnceAtCl
 TEST_F(MainWindowPathsTest, LongExposureCountsDownInTheStatusBar) {
     Open(Profile(L"ov-paths-exposure.ovp"));
     OvTypeLib::IOvOption* exposure =
-        OvTypeLib::FindSystemOption(AppState::Get().system, OvTypeLib::OptionIds::kExposure, 0);
+        OvTypeLib::FindSystemOption(AppState::Get().Session().OpenSystem(), OvTypeLib::OptionIds::kExposure, 0);
     ASSERT_NE(exposure, nullptr);
     ASSERT_TRUE(exposure->AsScalar()->SetValue(3, 1200));
-    SendMessageW(window_->Handle(), UWM_OPTION_CHANGED, 0, OvTypeLib::OptionIds::kExposure);
+    AppState::Get().Session().NotifyOptionChanged(OvTypeLib::OptionIds::kExposure);
     SendMessageW(window_->Handle(), UWM_EXPOSURE_STARTED, 0, 0);
     const std::wstring prefix = L"Экспозиция осталось:";
     ASSERT_TRUE(PumpUntil([&] { return window_->StatusText(0).rfind(prefix, 0) == 0; }));
@@ -236,7 +236,7 @@ TEST_F(MainWindowPathsTest, SoftwareStartSeriesSavesOneFramePerTimerTick) {
     const std::wstring folder = Temp(L"ov-paths-series");
     CreateDirectoryW(folder.c_str(), nullptr);
     EmptyFolder(folder);
-    AppState::Get().captureFolder = folder + L"\\";
+    AppState::Get().Session().SetCaptureFolder(folder + L"\\");
     Command(ID_SAVE_SERIES);
     EXPECT_TRUE(PumpUntil([&] { return CountFiles(folder) >= 3; }));  // ticks every 250 ms
     Command(ID_SAVE_SERIES);
@@ -258,7 +258,7 @@ TEST_F(MainWindowPathsTest, AcquireOneResumesAPausedView) {
 }
 
 TEST_F(MainWindowPathsTest, CommandsOfferedPerState) {
-    window_ = std::make_unique<MainWindow>(std::wstring());
+    window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), std::wstring());
     ASSERT_NE(window_->CreateMain(), nullptr);
     HMENU menu = GetMenu(window_->Handle());
     HWND toolbar = window_->MainToolbar();

@@ -79,7 +79,7 @@ protected:
         window_.reset();
     }
     void Open(const std::wstring& commandLine) {
-        window_ = std::make_unique<MainWindow>(ProfilePathFromCommandLine(commandLine));
+        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), ProfilePathFromCommandLine(commandLine));
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         Pump();
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, ProfileOpensLiveCameraAndCloseReturnsToTheEmptyWindow) {
     EXPECT_FALSE(window_->IsSystemOpen());
     EXPECT_EQ(window_->Client(), nullptr);
     EXPECT_EQ(window_->ZelToolbar(), nullptr);
-    EXPECT_EQ(AppState::Get().system, nullptr);
+    EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
     EXPECT_EQ(Title(window_->Handle()), L"OvWinShell");
     EXPECT_TRUE(window_->StatusText(3).empty());
     EXPECT_TRUE(MessageBoxCatcher::Boxes().empty());
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, SaveFrameWritesIntoTheCaptureFolder) {
     ASSERT_TRUE(PumpUntil([&] { return AppState::Get().Renderer().GetFrameRate(&rate); }));
     const std::wstring folder = TempFolder() + L"ov-main-capture";
     CreateDirectoryW(folder.c_str(), nullptr);
-    AppState::Get().captureFolder = folder + L"\\";
+    AppState::Get().Session().SetCaptureFolder(folder + L"\\");
     Command(ID_PAUSE_INPUT);
     Command(ID_SAVE_FRAME);
     WIN32_FIND_DATAW found;

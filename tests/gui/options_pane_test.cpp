@@ -14,6 +14,7 @@
 #include "GuiTestSupport.h"
 #include "AppGui/AppMessages.h"
 #include "AppGui/AppState.h"
+#include "support/SessionHelpers.h"
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "AppGui/CommandLine.h"
 #include "AppGui/MainWindow.h"
@@ -194,27 +195,27 @@ protected:
         state.Renderer().SetGainShift(0);
         state.Renderer().SetSoftwareStart(false);
         state.Renderer().SetSyncBlocking(false);
-        if (state.system) DllModule::Lib3Wrapper::Lib3ReleaseSystem(state.systemTypeId);
-        state.system = nullptr;
-        state.transfer = nullptr;
+        if (state.Session().OpenSystem()) DllModule::Lib3Wrapper::Lib3ReleaseSystem(state.Session().TypeId());
+        state.Session().Adopt(state.Session().TypeId(), nullptr);
+        state.Session().UseTransfer(nullptr);
         OvSimReset();
     }
     void OpenCamera(uint32_t type) {
         AppState& state = AppState::Get();
-        state.systemTypeId = type;
-        ASSERT_TRUE(DllModule::Lib3Wrapper::Lib3CreateSystem(type, &state.system, &Log()));
-        ASSERT_TRUE(state.system->Init());
+        state.Session().Adopt(type, state.Session().OpenSystem());
+        ASSERT_TRUE(CreateInSession(type, &Log()));
+        ASSERT_TRUE(state.Session().OpenSystem()->Init());
         // The options are changed under the acquisition lock of the handed-out transfer.
         if (type != 3) {
-            ASSERT_TRUE(state.system->GetDataTransfer(0, &state.transfer));
+            ASSERT_TRUE(UseTransferOf(state.Session().OpenSystem(), 0));
         }
         ASSERT_NE(pane_.Create(host_, RECT{0, 0, 300, 600}, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN), nullptr);
     }
     void Build() {
-        SendMessageW(pane_.Handle(), UWM_BUILD_OPTIONS, 0, 0);
-        SendMessageW(pane_.Handle(), UWM_FIT_OPTIONS, 0, 0);
+        pane_.Build();
+        pane_.Fit();
     }
-    OvTypeLib::IOvOption* Option(uint32_t id) { return OvTypeLib::FindSystemOption(AppState::Get().system, id); }
+    OvTypeLib::IOvOption* Option(uint32_t id) { return OvTypeLib::FindSystemOption(AppState::Get().Session().OpenSystem(), id); }
     int32_t ScalarValue(uint32_t id, uint32_t unit) {
         int32_t value = -1;
         Option(id)->AsScalar()->GetValue(unit, &value);
@@ -229,7 +230,7 @@ protected:
     }
 
     HWND host_ = nullptr;
-    CamOptionsChildPane pane_;
+    CamOptionsChildPane pane_{AppState::Get().Session(), AppState::Get().Renderer()};
 };
 
 using Layout = std::vector<std::pair<HolderKind, uint32_t>>;
@@ -423,7 +424,7 @@ TEST_F(OptionsPaneTest, TabInTheEditMovesToTheNextControl) {
 
 TEST_F(OptionsPaneTest, RefusedLockResetsTheControls) {
     OpenCamera(1);
-    RefusingSystem refusing(AppState::Get().system);
+    RefusingSystem refusing(AppState::Get().Session().OpenSystem());
     auto* option = Option(0x400008)->AsEnum();
     enum_option_holder list(host_, ApplyAtOnce, &refusing, option, AppState::Get().Renderer());
     list.CreateControls(8, 0);
@@ -448,7 +449,7 @@ TEST_F(OptionsPaneTest, RefusedLockResetsTheControls) {
 
 TEST_F(OptionsPaneTest, ApplyAsWholeKeepsTheValueUntilApplied) {
     OpenCamera(1);
-    scalar_option_holder scalar(host_, ApplyAsWhole, AppState::Get().system, Option(0x40000A)->AsScalar(), false);
+    scalar_option_holder scalar(host_, ApplyAsWhole, AppState::Get().Session().OpenSystem(), Option(0x40000A)->AsScalar(), false);
     scalar.CreateControls(8, 0);
     SetWindowTextW(scalar.Control(kIdEdit), L"700");
     scalar.OnCommand(0, 1, scalar.Control(kIdEdit));
@@ -545,7 +546,7 @@ TEST_F(OptionsPaneTest, CentringFactorIsTheCameraValueInUnitFive) {
     OpenCamera(1);
     guitest::FakeOption factor(OvTypeLib::OptionKindScalar, "factor");
     factor.value = 2;
-    rect_option_holder rect(host_, ApplyAtOnce, AppState::Get().system, Option(0x400006)->AsRect(), factor.AsScalar());
+    rect_option_holder rect(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400006)->AsRect(), factor.AsScalar());
     rect.CreateControls(8, 0);
     SetWindowTextW(rect.Control(kIdRectW), L"640");
     SetWindowTextW(rect.Control(kIdRectH), L"512");
@@ -563,7 +564,7 @@ TEST_F(OptionsPaneTest, CentringFactorIsTheCameraValueInUnitFive) {
 TEST_F(OptionsPaneTest, VextFrameRateChangeShortensTheExposureShown) {
     OpenCamera(3);
     AppState& state = AppState::Get();
-    ASSERT_TRUE(state.system->GetDataTransfer(0, &state.transfer));  // live: changes are allowed
+    ASSERT_TRUE(UseTransferOf(state.Session().OpenSystem(), 0));  // live: changes are allowed
     Build();
     option_holder* exposure = pane_.HolderOf(0x400002);
     option_holder* rate = pane_.HolderOf(0x400003);
@@ -619,7 +620,7 @@ TEST_F(OptionsPaneTest, WorkModesSetTheSyncModeAndTheWorkersStartAndBlocking) {
 TEST_F(OptionsPaneTest, SyncListSwitchesTheWorkersSoftwareStart) {
     OpenCamera(1);
     Render::PrivateRenderer& renderer = AppState::Get().Renderer();
-    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().system, Option(0x400004)->AsEnum(), renderer);
+    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400004)->AsEnum(), renderer);
     list.CreateControls(8, 0);
     HWND combo = list.Control(kIdList);
     SendMessageW(combo, CB_SETCURSEL, 0, 0);  // 4: software start
@@ -633,12 +634,12 @@ TEST_F(OptionsPaneTest, SyncListSwitchesTheWorkersSoftwareStart) {
 
 TEST_F(OptionsPaneTest, UnitListIsHiddenOnlyWithASingleUnit) {
     OpenCamera(2);
-    scalar_option_holder factor(host_, ApplyAtOnce, AppState::Get().system, Option(0x40000C)->AsScalar(), false);
+    scalar_option_holder factor(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x40000C)->AsScalar(), false);
     factor.CreateControls(8, 0);
     EXPECT_EQ(factor.Unit(), 5u);
     EXPECT_FALSE(IsWindowVisible(factor.Control(kIdUnits)));
     factor.DestroyControls();
-    scalar_option_holder exposure(host_, ApplyAtOnce, AppState::Get().system, Option(0x400002)->AsScalar(), false);
+    scalar_option_holder exposure(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400002)->AsScalar(), false);
     exposure.CreateControls(8, 0);
     EXPECT_TRUE(IsWindowVisible(exposure.Control(kIdUnits)));
     exposure.DestroyControls();
@@ -651,7 +652,7 @@ TEST_F(OptionsPaneTest, ProfileLoadClampsGainAndShowsBinning) {
     WritePrivateProfileStringW(L"Цифр.усиление", L"Value", L"10", path.c_str());
     WritePrivateProfileStringW(L"Бининг", L"Value", L"8", path.c_str());
     WritePrivateProfileStringW(L"Режим работы камеры", L"Value", L"2", path.c_str());
-    SendMessageW(pane_.Handle(), UWM_LOAD_OPTIONS, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    pane_.Load(path);
     const auto& holders = pane_.Holders();
     ASSERT_GE(holders.size(), 2u);
     auto* gain = dynamic_cast<dig_amplify_option*>(holders[holders.size() - 2].get());
@@ -682,7 +683,7 @@ TEST_F(OptionsPaneTest, SaveWritesEverySectionAndLoadRestoresIt) {
     EXPECT_EQ(AppState::Get().Renderer().Binning(), 4u);
     const std::wstring path = TempPath(L"ov-options-save.ovp");
     DeleteFileW(path.c_str());
-    SendMessageW(pane_.Handle(), UWM_SAVE_OPTIONS, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    pane_.Save(path);
     wchar_t text[64] = {};
     GetPrivateProfileStringW(L"Бининг", L"Value", L"", text, 64, path.c_str());
     EXPECT_STREQ(text, L"4");
@@ -693,11 +694,11 @@ TEST_F(OptionsPaneTest, SaveWritesEverySectionAndLoadRestoresIt) {
     // A fresh camera takes the saved values back.
     pane_.Destroy();
     DllModule::Lib3Wrapper::Lib3ReleaseSystem(1);
-    AppState::Get().system = nullptr;
+    AppState::Get().Session().Adopt(AppState::Get().Session().TypeId(), nullptr);
     AppState::Get().Renderer().SetBinning(1);
     OpenCamera(1);
     EXPECT_EQ(ScalarValue(0x400002, 2), 20000);
-    SendMessageW(pane_.Handle(), UWM_LOAD_OPTIONS, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    pane_.Load(path);
     EXPECT_EQ(ScalarValue(0x400002, 2), 4321);
     EXPECT_EQ(Text(pane_.HolderOf(0x400002)->Control(kIdEdit)), L"4321");
     EXPECT_EQ(ListText(pane_.Holders().back()->Control(kIdList)), L"4 x 4");
@@ -711,7 +712,7 @@ TEST_F(OptionsPaneTest, ProfileUnitTheOptionLacksLeavesTheShownUnit) {
     const std::wstring section = AnsiToWide(Option(0x400002)->GetName(0)) + L"_0";
     WritePrivateProfileStringW(section.c_str(), L"Value", L"99999999", path.c_str());
     WritePrivateProfileStringW(section.c_str(), L"Unit", L"77", path.c_str());
-    SendMessageW(pane_.Handle(), UWM_LOAD_OPTIONS, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    pane_.Load(path);
     auto* exposure = static_cast<scalar_option_holder*>(pane_.HolderOf(0x400002));
     // A value in a unit the camera lacks means nothing: microseconds and the camera's value stay, and the edit shows
     // them.
@@ -724,7 +725,7 @@ TEST_F(OptionsPaneTest, ProfileUnitTheOptionLacksLeavesTheShownUnit) {
 
 TEST_F(OptionsPaneTest, UnbuildableSystemLeavesThePaneDisabled) {
     ASSERT_NE(pane_.Create(host_, RECT{0, 0, 300, 600}, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
-    AppState::Get().system = nullptr;
+    AppState::Get().Session().Adopt(AppState::Get().Session().TypeId(), nullptr);
     Build();
     EXPECT_TRUE(pane_.Holders().empty());
     EXPECT_FALSE(IsWindowEnabled(pane_.Handle()));
@@ -753,7 +754,7 @@ TEST(OptionsPaneInMainWindow, ShorterExposureDarkensTheLiveImage) {
     DeleteFileW(path.c_str());
     WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"1", path.c_str());
     WritePrivateProfileStringW(L"SERIA", L"Value", L"0", path.c_str());
-    auto window = std::make_unique<AppGui::MainWindow>(path);
+    auto window = std::make_unique<AppGui::MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), path);
     ASSERT_NE(window->CreateMain(), nullptr);
     ShowWindow(window->Handle(), SW_SHOW);
     ASSERT_TRUE(PumpUntil([&] { return window->IsSystemOpen(); }));

@@ -145,8 +145,8 @@ class OutputPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MessageBoxCatcher::Forget();
-        AppState::Get().mainWindow = main_.window;
-        pane_ = std::make_unique<ViewOutputPane>();
+        AppState::Get().Session().SetMainWindow(main_.window);
+        pane_ = std::make_unique<ViewOutputPane>(AppState::Get().Session(), AppState::Get().Renderer());
         const RECT rect{30, 30, 830, 330};
         ASSERT_NE(pane_->Create(nullptr, rect, L"output", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN), nullptr);
         ShowWindow(pane_->Handle(), SW_SHOW);
@@ -156,8 +156,8 @@ protected:
         if (pane_->Handle()) DestroyWindow(pane_->Handle());
         pane_.reset();
         Pump();
-        AppState::Get().mainWindow = nullptr;
-        AppState::Get().transfer = nullptr;
+        AppState::Get().Session().SetMainWindow(nullptr);
+        AppState::Get().Session().UseTransfer(nullptr);
     }
     ViewLogChildPane& Log() { return pane_->LogPane(); }
     int TabCount() { return int(SendMessageW(pane_->Tabs(), TCM_GETITEMCOUNT, 0, 0)); }
@@ -183,7 +183,7 @@ TEST_F(OutputPaneTest, TheLogTabIsShownAndTheLogIsTheProgramsLogger) {
     EXPECT_EQ(pane_->SelectedWindow(), Log().Handle());
     EXPECT_TRUE(IsWindowVisible(Log().Handle()));
     EXPECT_TRUE(GetWindowLongW(Log().Handle(), GWL_EXSTYLE) & WS_EX_STATICEDGE);
-    EXPECT_EQ(AppState::Get().logger, static_cast<DllModule::Lib3Wrapper::OvTypeLib::IOvLogger*>(&Log()));
+    EXPECT_EQ(AppState::Get().Session().Logger(), static_cast<DllModule::Lib3Wrapper::OvTypeLib::IOvLogger*>(&Log()));
 }
 
 TEST_F(OutputPaneTest, PostedTextsWithAndWithoutFinalLineFeedAddTheSameLines) {
@@ -235,7 +235,7 @@ TEST_F(OutputPaneTest, ManyLinesScrollToTheBottomAndClearEmpties) {
 TEST(LogWithoutWindow, TheCallerAddsTheLinesAndAnAlertShowsABox) {
     MessageBoxCatcher catcher;
     MessageBoxCatcher::Forget();
-    ViewLogChildPane log;
+    ViewLogChildPane log(AppState::Get().Session());
     EXPECT_TRUE(log.Log(Allocated("quiet\n"), false));
     EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"quiet"}));
     EXPECT_TRUE(MessageBoxCatcher::Boxes().empty());
@@ -250,10 +250,10 @@ TEST(LogWithoutWindow, TheCallerAddsTheLinesAndAnAlertShowsABox) {
 
 TEST(LogWithoutWindow, TheLoggerIsLetGoWithThePane) {
     {
-        ViewLogChildPane log;
-        EXPECT_EQ(AppState::Get().logger, static_cast<DllModule::Lib3Wrapper::OvTypeLib::IOvLogger*>(&log));
+        ViewLogChildPane log(AppState::Get().Session());
+        EXPECT_EQ(AppState::Get().Session().Logger(), static_cast<DllModule::Lib3Wrapper::OvTypeLib::IOvLogger*>(&log));
     }
-    EXPECT_EQ(AppState::Get().logger, nullptr);
+    EXPECT_EQ(AppState::Get().Session().Logger(), nullptr);
     // Reports now go nowhere rather than to a dead pane.
     MessageSink::Instance().Report("*** Error ***", "nobody listens", false);
 }
@@ -262,7 +262,7 @@ TEST_F(OutputPaneTest, ACameraErrorOnAnotherThreadIsPostedToTheLog) {
     OvSimReset();
     OvSimSetFastMode(1);
     IOvSystem* system = nullptr;
-    ASSERT_TRUE(DllModule::Lib3Wrapper::Lib3CreateSystem(1, &system, AppState::Get().logger));
+    ASSERT_TRUE(DllModule::Lib3Wrapper::Lib3CreateSystem(1, &system, AppState::Get().Session().Logger()));
     ASSERT_TRUE(system->Init());
     IOvDataTransfer* transfer = nullptr;
     ASSERT_TRUE(system->GetDataTransfer(0, &transfer));
@@ -313,7 +313,7 @@ TEST_F(OutputPaneTest, HundredsOfErrorsFromTwoThreadsLoseNoLine) {
 }
 
 TEST_F(OutputPaneTest, TheStatisticsTabComesAndGoes) {
-    SendMessageW(pane_->Handle(), UWM_TOGGLE_STATISTICS, 1, 0);
+    pane_->ToggleStatistics();
     ViewStatisticChildPane* statistics = pane_->StatisticPane();
     ASSERT_NE(statistics, nullptr);
     ASSERT_EQ(TabCount(), 2);
@@ -352,7 +352,7 @@ TEST_F(OutputPaneTest, TheStatisticsTabComesAndGoes) {
     EXPECT_FALSE(surface->HistogramOn());
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_HIST_BITS_13)));
 
-    SendMessageW(pane_->Handle(), UWM_TOGGLE_STATISTICS, 0, 0);
+    pane_->ToggleStatistics();
     EXPECT_EQ(pane_->StatisticPane(), nullptr);
     EXPECT_EQ(TabCount(), 1);
     EXPECT_EQ(pane_->SelectedWindow(), Log().Handle());
@@ -360,7 +360,7 @@ TEST_F(OutputPaneTest, TheStatisticsTabComesAndGoes) {
 }
 
 TEST_F(OutputPaneTest, ThirteenBitsOnAFourHundredPixelHistogramEnableTheBarWithPageFourHundred) {
-    SendMessageW(pane_->Handle(), UWM_TOGGLE_STATISTICS, 1, 0);
+    pane_->ToggleStatistics();
     Pump();
     ViewStatisticChildPane* statistics = pane_->StatisticPane();
     ASSERT_NE(statistics, nullptr);
@@ -427,12 +427,12 @@ public:
 };
 
 TEST_F(OutputPaneTest, TheDataRateBoxShowsTheTransfersAmountAndRate) {
-    SendMessageW(pane_->Handle(), UWM_TOGGLE_STATISTICS, 1, 0);
+    pane_->ToggleStatistics();
     Pump();
     ViewStatisticChildPane* statistics = pane_->StatisticPane();
     ASSERT_NE(statistics, nullptr);
     CountingTransfer transfer;
-    AppState::Get().transfer = &transfer;
+    AppState::Get().Session().UseTransfer(&transfer);
     transfer.answer = false;
     statistics->RefreshTransferTexts();
     EXPECT_EQ(statistics->ItemText(IDC_DATA_AMOUNT), L"");
@@ -445,7 +445,7 @@ TEST_F(OutputPaneTest, TheDataRateBoxShowsTheTransfersAmountAndRate) {
     CheckDlgButton(dialog, IDC_DATA_RATE, BST_CHECKED);
     SendMessageW(dialog, WM_COMMAND, IDC_DATA_RATE, 0);
     EXPECT_TRUE(KillTimer(dialog, ViewStatisticChildPane::kRateTimer));
-    AppState::Get().transfer = nullptr;
+    AppState::Get().Session().UseTransfer(nullptr);
 }
 
 }  // namespace
@@ -470,7 +470,7 @@ TEST(OutputPaneScreenshot, ShowForScreenshot) {
     if (folder.empty() || profile.empty()) GTEST_SKIP() << "only for scripts/output-screenshot.sh";
     MessageBoxCatcher catcher;
     OvSimReset();
-    auto window = std::make_unique<MainWindow>(profile);
+    auto window = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), profile);
     ASSERT_NE(window->CreateMain(), nullptr);
     ShowWindow(window->Handle(), SW_SHOWMAXIMIZED);
     ASSERT_TRUE(PumpUntil([&] { return window->IsSystemOpen(); }));

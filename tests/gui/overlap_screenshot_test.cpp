@@ -63,7 +63,7 @@ protected:
         WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"1", path.c_str());
         WritePrivateProfileStringW(L"SYSTEM", L"NAME", L"overlap", path.c_str());
         WritePrivateProfileStringW(L"SERIA", L"Value", L"0", path.c_str());
-        window_ = std::make_unique<MainWindow>(path);
+        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), path);
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOWMAXIMIZED);
         ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));

@@ -63,16 +63,16 @@ protected:
     void SetUp() override {
         path_ = TempFolder() + L"ov-preferences-dialog.ini";
         DeleteFileW(path_.c_str());
-        savedFolder_ = AppState::Get().captureFolder;
-        AppState::Get().captureFolder = L"unchanged";
+        savedFolder_ = AppState::Get().Session().CaptureFolder();
+        AppState::Get().Session().SetCaptureFolder(L"unchanged");
     }
     void TearDown() override {
         DeleteFileW(path_.c_str());
-        AppState::Get().captureFolder = savedFolder_;
+        AppState::Get().Session().SetCaptureFolder(savedFolder_);
     }
     std::wstring path_, savedFolder_;
     DialogDriver driver_;
-    CDlgPreferences dialog_{AppGui::Settings::Preferences(TempFolder() + L"ov-preferences-dialog.ini")};
+    CDlgPreferences dialog_{AppState::Get().Session(), AppGui::Settings::Preferences(TempFolder() + L"ov-preferences-dialog.ini")};
 };
 
 TEST_F(PreferencesDialogTest, ShowsTheStoredFolder) {
@@ -95,21 +95,21 @@ TEST_F(PreferencesDialogTest, FolderWithoutSeparatorIsStoredWithOne) {
     });
     EXPECT_EQ(dialog_.DoModal(nullptr), IDOK);
     EXPECT_EQ(guitest::IniText(path_, kSection, kKey), L"D:\\кадры\\");
-    EXPECT_EQ(AppState::Get().captureFolder, L"D:\\кадры\\");
+    EXPECT_EQ(AppState::Get().Session().CaptureFolder(), L"D:\\кадры\\");
     EXPECT_TRUE(driver_.Boxes().empty());
 }
 
 TEST_F(PreferencesDialogTest, EmptyOrOneCharacterEntryIsNotStored) {
     guitest::IniWrite(path_, kSection, kKey, L"D:\\old\\");
     for (const wchar_t* entry : {L"", L"E"}) {
-        CDlgPreferences dialog{AppGui::Settings::Preferences(path_)};
+        CDlgPreferences dialog{AppState::Get().Session(), AppGui::Settings::Preferences(path_)};
         driver_.Then([&](HWND window) {
             SetDlgItemTextW(window, IDC_CAPTURE_FOLDER, entry);
             DialogDriver::Click(window, IDOK);
         });
         EXPECT_EQ(dialog.DoModal(nullptr), IDOK) << "entry \"" << entry << "\"";
         EXPECT_EQ(guitest::IniText(path_, kSection, kKey), L"D:\\old\\");
-        EXPECT_EQ(AppState::Get().captureFolder, L"unchanged");
+        EXPECT_EQ(AppState::Get().Session().CaptureFolder(), L"unchanged");
     }
     EXPECT_TRUE(driver_.Boxes().empty());
 }
@@ -130,7 +130,7 @@ TEST_F(PreferencesDialogTest, TooLongPathIsRefusedIntactAndTheUserIsTold) {
     EXPECT_TRUE(openAfterOk);
     EXPECT_EQ(textAfterOk, longPath);
     EXPECT_EQ(guitest::IniText(path_, kSection, kKey), L"D:\\old\\");
-    EXPECT_EQ(AppState::Get().captureFolder, L"unchanged");
+    EXPECT_EQ(AppState::Get().Session().CaptureFolder(), L"unchanged");
     ASSERT_EQ(driver_.Boxes().size(), 1u);
     EXPECT_EQ(driver_.Boxes()[0].caption, L"Настройки");
     EXPECT_NE(driver_.Boxes()[0].text.find(longPath), std::wstring::npos);
@@ -143,7 +143,7 @@ TEST_F(PreferencesDialogTest, CancelStoresNothing) {
     });
     EXPECT_EQ(dialog_.DoModal(nullptr), IDCANCEL);
     EXPECT_EQ(guitest::IniText(path_, kSection, kKey), L"<missing>");
-    EXPECT_EQ(AppState::Get().captureFolder, L"unchanged");
+    EXPECT_EQ(AppState::Get().Session().CaptureFolder(), L"unchanged");
 }
 
 TEST_F(PreferencesDialogTest, ChooserStartsInTheEnteredFolderAndItsOkEntersTheFolder) {

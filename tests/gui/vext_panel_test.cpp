@@ -140,7 +140,7 @@ protected:
         DeleteFileW(profile.c_str());
         WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"3", profile.c_str());
         WritePrivateProfileStringW(L"SYSTEM", L"NAME", L"VEXT", profile.c_str());
-        window_ = std::make_unique<MainWindow>(profile);
+        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), profile);
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         ASSERT_TRUE(PumpUntil([&] { return Panel() && window_->StatusText(0) == L"Настройка"; }));
@@ -155,8 +155,8 @@ protected:
         Pump();
         window_.reset();
         // The next tests' panes must not take this camera's type for theirs.
-        AppState::Get().systemTypeId = 0;
-        AppState::Get().captureFolder.clear();
+        AppState::Get().Session().Adopt(0, AppState::Get().Session().OpenSystem());
+        AppState::Get().Session().SetCaptureFolder(L"");
         AppState::Get().Renderer().SetPlaybackSpeed(1.0);
     }
     VextCommandBar* Panel() {
@@ -202,7 +202,7 @@ protected:
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel_->Handle(), IDC_VEXT_FRAME_SLIDER)));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(panel_->Handle(), IDC_VEXT_SAVING_PROGRESS)));
     }
-    IOvOption* Option(uint32_t id) { return FindSystemOption(AppState::Get().system, id); }
+    IOvOption* Option(uint32_t id) { return FindSystemOption(AppState::Get().Session().OpenSystem(), id); }
 
     BoxAnswers answers_;
     std::unique_ptr<MainWindow> window_;
@@ -300,8 +300,8 @@ TEST_F(VextPanelTest, LeavingPlaybackAsksFirstAndNoKeepsTheFilm) {
 TEST_F(VextPanelTest, TiffExportWritesTheFragmentAndReturnsToPlayback) {
     Record();
     const std::wstring folder = FilmFolder(L"tiff");
-    AppState::Get().captureFolder = folder;  // without a trailing backslash
-    ChooseFormat(VextCommandBar::FormatTif);
+    AppState::Get().Session().SetCaptureFolder(folder);  // without a trailing backslash
+    ChooseFormat(AppGui::VextPanel::FormatTif);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel_->Handle(), IDC_VEXT_FILE)));
     SetText(IDC_VEXT_FIRST, L"2");
     SetText(IDC_VEXT_LAST, L"4");
@@ -314,7 +314,7 @@ TEST_F(VextPanelTest, TiffExportWritesTheFragmentAndReturnsToPlayback) {
     ExpectPlaybackControls();
 
     // A folder that does not exist: one box, no file, back to playback.
-    AppState::Get().captureFolder = folder + L"\\missing";
+    AppState::Get().Session().SetCaptureFolder(folder + L"\\missing");
     Save();
     ASSERT_EQ(answers_.boxes.size(), 1u);
     EXPECT_NE(answers_.boxes[0].text.find(L"Сохранение остановлено."), std::wstring::npos);
@@ -323,9 +323,9 @@ TEST_F(VextPanelTest, TiffExportWritesTheFragmentAndReturnsToPlayback) {
 
 TEST_F(VextPanelTest, StopEndsAnExportOfEitherFormat) {
     Record();
-    AppState::Get().captureFolder = FilmFolder(L"stopped");
-    SetText(IDC_VEXT_FILE, AppState::Get().captureFolder + L"\\stopped.avi");
-    for (int format : {VextCommandBar::FormatTif, VextCommandBar::FormatAvi}) {
+    AppState::Get().Session().SetCaptureFolder(FilmFolder(L"stopped"));
+    SetText(IDC_VEXT_FILE, AppState::Get().Session().CaptureFolder() + L"\\stopped.avi");
+    for (int format : {AppGui::VextPanel::FormatTif, AppGui::VextPanel::FormatAvi}) {
         SCOPED_TRACE(format);
         ChooseFormat(format);
         SetText(IDC_VEXT_FIRST, L"0");
@@ -398,8 +398,7 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
         return names;
     };
     const std::wstring profile = guitest::ScratchFile(L"ov-vext-panel-options.ovp");
-    SendMessageW(window_->Client()->FirstPane().Child().Handle(), UWM_SAVE_OPTIONS, 0,
-                 reinterpret_cast<LPARAM>(profile.c_str()));
+    window_->Client()->FirstPane().Child().Save(profile);
     const std::set<std::wstring> expected = sections(profile);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(sections(target + L".info"), expected);
@@ -410,7 +409,7 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
         std::vector<uint16_t> frame(1024 * 1024);
         ASSERT_EQ(OvSimExpectedVextFrame(0, 4, frame.data(), frame.size()), 0);
         int32_t x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(FindSystemOption(AppState::Get().system, 0x400006)->AsRect()->GetRect(&x, &y, &w, &h));
+        ASSERT_TRUE(FindSystemOption(AppState::Get().Session().OpenSystem(), 0x400006)->AsRect()->GetRect(&x, &y, &w, &h));
         width = uint32_t(w);
         height = uint32_t(h);
         std::vector<uint8_t> pixels(size_t(width) * height * 3);
@@ -535,8 +534,8 @@ TEST_F(VextPanelTest, ShowForScreenshots) {
     Command(IDC_VEXT_WB_MANUAL);
     hold("playback", true);
 
-    AppState::Get().captureFolder = FilmFolder(L"screenshot");
-    ChooseFormat(VextCommandBar::FormatTif);
+    AppState::Get().Session().SetCaptureFolder(FilmFolder(L"screenshot"));
+    ChooseFormat(AppGui::VextPanel::FormatTif);
     SetText(IDC_VEXT_FIRST, L"0");
     SetText(IDC_VEXT_LAST, std::to_wstring(Last()));
     Command(ID_VEXT_SAVE);

@@ -160,9 +160,9 @@ protected:
             renderer.SendCommand(kIgnoredCommand);
         }
         AppState& state = AppState::Get();
-        state.system = nullptr;
-        state.transfer = nullptr;
-        state.systemTypeId = 0;
+        state.Session().Adopt(state.Session().TypeId(), nullptr);
+        state.Session().UseTransfer(nullptr);
+        state.Session().Adopt(0, state.Session().OpenSystem());
         CameraTest::TearDown();
     }
 
@@ -173,9 +173,9 @@ protected:
         ASSERT_NE(system_, nullptr);
         ASSERT_TRUE(system_->GetDataTransfer(0, &transfer_));
         AppState& state = AppState::Get();
-        state.systemTypeId = type;
-        state.system = system_;
-        state.transfer = transfer_;
+        state.Session().Adopt(type, state.Session().OpenSystem());
+        state.Session().Adopt(state.Session().TypeId(), system_);
+        state.Session().UseTransfer(transfer_);
         ASSERT_NE(top_.CreateWithClient(900, 700), nullptr);
         Render::PrivateRenderer& renderer = state.Renderer();
         static const bool display = renderer.InitDisplay(top_.Handle());
@@ -225,7 +225,7 @@ protected:
     ovtest::IOvSystem* system_ = nullptr;
     ovtest::IOvDataTransfer* transfer_ = nullptr;
     guitest::TopWindow top_;
-    FrameZoom zoom_;
+    FrameZoom zoom_{AppState::Get().Session(), AppState::Get().Renderer()};
     HWND view_ = nullptr;
 };
 

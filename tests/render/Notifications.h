@@ -2,6 +2,8 @@
 // A window on the test's thread that counts what the renderer tells it.
 #include <windows.h>
 
+#include "AppGui/Resources/resource.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +41,7 @@ private:
         auto* self = reinterpret_cast<Notifications*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self) {
             if (message == UWM_STATUS_TICK) ++self->statusTicks;
-            if (message == WM_COMMAND && LOWORD(wParam) == Render::kPauseResumeCommand) ++self->pauseCommands;
+            if (message == WM_COMMAND && LOWORD(wParam) == ID_PAUSE_INPUT) ++self->pauseCommands;
             if (message == UWM_FRAME_INDEX) {
                 ++self->frameIndexes;
                 self->indexes.push_back(int32_t(lParam));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppGui/AppState.h"
+#include "support/SessionHelpers.h"
 #include "Notifications.h"
 #include "Render/FileWriter.h"
 #include "Render/ImageProcessor.h"
@@ -84,8 +85,8 @@ protected:
         ASSERT_TRUE(system_->GetDataTransfer(1, &transfer));  // fast mode: the film is complete at once
         ASSERT_TRUE(system_->StopInput(true));
         AppState& state = AppState::Get();
-        ASSERT_TRUE(system_->GetDataTransfer(2, &state.transfer));
-        state.system = system_;
+        ASSERT_TRUE(UseTransferOf(system_, 2));
+        state.Session().Adopt(state.Session().TypeId(), system_);
         // Processed output differs from the camera's samples.
         Render::ImageProcessor::Instance().SetLevels(4096, 40960);
         EmptyFolder(kFolder);
@@ -93,13 +94,13 @@ protected:
     void TearDown() override {
         Render::ImageProcessor::Instance().SetLevels(0, 65535);
         AppState& state = AppState::Get();
-        state.transfer = nullptr;
-        state.system = nullptr;
+        state.Session().UseTransfer(nullptr);
+        state.Session().Adopt(state.Session().TypeId(), nullptr);
         CameraTest::TearDown();
     }
     // Runs an export to its end.
     void Export(int32_t first, int32_t last, const std::wstring& folder) {
-        FileWriter writer(AppState::Get().transfer, folder, first, last, notes_.window);
+        FileWriter writer(AppState::Get().Session().OpenTransfer(), folder, first, last, notes_.window);
         ASSERT_NE(writer.Start(), nullptr);
         ASSERT_TRUE(writer.SendCommand(Render::CommandRun));
         ASSERT_TRUE(notes_.PumpUntil([&] { return notes_.sequenceEnds > 0; }));
@@ -178,7 +179,7 @@ TEST_F(FileWriterTest, AnExportThatCannotWriteEndsAtItsFirstFrameAndSaysWhy) {
 
 TEST_F(FileWriterTest, StoppedExportReportsOnlyTheFramesItWrote) {
     {
-        FileWriter writer(AppState::Get().transfer, kFolder, 0, 11, notes_.window);
+        FileWriter writer(AppState::Get().Session().OpenTransfer(), kFolder, 0, 11, notes_.window);
         ASSERT_NE(writer.Start(), nullptr);
         ASSERT_TRUE(writer.SendCommand(Render::CommandRun));
         writer.SendCommand(Render::CommandQuit);  // waits until the thread has ended

@@ -34,7 +34,7 @@ protected:
     }
     void Pump() { ovtest::Pump(); }
 
-    Render::PrivateRenderer renderer_{AppState::Get()};
+    Render::PrivateRenderer renderer_{AppState::Get().Session()};
     Impl::OvFrameImpl frame_;
     IOvFrameMemBuffer* buffer_ = nullptr;
 };

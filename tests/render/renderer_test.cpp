@@ -63,23 +63,23 @@ protected:
         system_ = CreateAndInit(kZelMono);
         ASSERT_TRUE(system_->GetDataTransfer(0, &transfer_));
         AppState& state = AppState::Get();
-        state.system = system_;
-        state.transfer = transfer_;
-        state.mainWindow = notes_.window;
+        state.Session().Adopt(state.Session().TypeId(), system_);
+        state.Session().UseTransfer(transfer_);
+        state.Session().SetMainWindow(notes_.window);
     }
     void TearDown() override {
         renderer_.SendCommand(CommandQuit);
         AppState& state = AppState::Get();
-        state.system = nullptr;
-        state.transfer = nullptr;
-        state.mainWindow = nullptr;
+        state.Session().Adopt(state.Session().TypeId(), nullptr);
+        state.Session().UseTransfer(nullptr);
+        state.Session().SetMainWindow(nullptr);
         CameraTest::TearDown();
     }
 
     IOvSystem* system_ = nullptr;
     IOvDataTransfer* transfer_ = nullptr;
     Notifications notes_;
-    PrivateRenderer renderer_{AppState::Get()};
+    PrivateRenderer renderer_{AppState::Get().Session()};
 };
 
 TEST_F(RendererTest, RunFetchesFramesWithoutSurfacesAndStopForgetsThem) {
@@ -176,7 +176,7 @@ TEST_F(RendererTest, SeriesSavesEveryFrameEvenWithoutSurfaces) {
     const std::wstring folder = std::wstring(temp) + L"ov series.test";  // a dot in the folder
     CreateDirectoryW(folder.c_str(), nullptr);
     for (const std::wstring& name : FilesIn(folder + L"\\", L"*.tif")) DeleteFileW((folder + L"\\" + name).c_str());
-    AppState::Get().captureFolder = folder;  // without the final backslash
+    AppState::Get().Session().SetCaptureFolder(folder);  // without the final backslash
 
     renderer_.SetSeries(true);
     renderer_.Start();
@@ -191,7 +191,7 @@ TEST_F(RendererTest, SeriesSavesEveryFrameEvenWithoutSurfaces) {
     EXPECT_TRUE(FilesIn(folder + L"\\", L"*.bmp").empty());
     for (const std::wstring& name : saved) DeleteFileW((folder + L"\\" + name).c_str());
     RemoveDirectoryW(folder.c_str());
-    AppState::Get().captureFolder.clear();
+    AppState::Get().Session().SetCaptureFolder(L"");
 }
 
 TEST_F(RendererTest, EightBitDataReadsTheHighByte) {

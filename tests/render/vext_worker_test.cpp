@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "AppGui/AppState.h"
+#include "support/SessionHelpers.h"
 #include "Notifications.h"
 #include "support/AcquireHelpers.h"
 #include "support/CameraFixture.h"
@@ -27,20 +28,20 @@ protected:
         system_ = CreateAndInit(kVext);
         ASSERT_TRUE(FindOption(system_, kRegion)->AsRect()->SetRect(0, 0, 256, 64));
         AppState& state = AppState::Get();
-        state.system = system_;
-        state.mainWindow = notes_.window;
+        state.Session().Adopt(state.Session().TypeId(), system_);
+        state.Session().SetMainWindow(notes_.window);
         renderer_.SetNotifyWindow(notes_.window);
         ASSERT_NE(renderer_.Start(), nullptr);
     }
     void TearDown() override {
         renderer_.SendCommand(CommandQuit);
         AppState& state = AppState::Get();
-        state.system = nullptr;
-        state.transfer = nullptr;
-        state.mainWindow = nullptr;
+        state.Session().Adopt(state.Session().TypeId(), nullptr);
+        state.Session().UseTransfer(nullptr);
+        state.Session().SetMainWindow(nullptr);
         CameraTest::TearDown();
     }
-    void Use(uint32_t mode) { ASSERT_TRUE(system_->GetDataTransfer(mode, &AppState::Get().transfer)); }
+    void Use(uint32_t mode) { ASSERT_TRUE(UseTransferOf(system_, mode)); }
     void SetScalar(uint32_t id, int32_t value) { ASSERT_TRUE(FindOption(system_, id)->AsScalar()->SetValue(0, value)); }
     // True when the shown indexes step against the direction somewhere: a wrap.
     static bool Wrapped(const std::vector<int32_t>& shown, double speed) {
@@ -62,7 +63,7 @@ protected:
 
     IOvSystem* system_ = nullptr;
     Notifications notes_;
-    PrivateRenderer renderer_{AppState::Get()};
+    PrivateRenderer renderer_{AppState::Get().Session()};
 };
 
 TEST_F(VextWorkerTest, RecordingReportsItsFramesThenItsEnd) {
@@ -115,8 +116,8 @@ TEST_F(VextWorkerTest, StopForgetsTheTransferOfAClosedCamera) {
     ASSERT_TRUE(renderer_.SendCommand(CommandRun));
     EXPECT_TRUE(notes_.PumpUntil([&] { return notes_.frameIndexes > 0; }));
     ASSERT_TRUE(renderer_.SendCommand(CommandStop));
-    AppState::Get().transfer = nullptr;
-    AppState::Get().system = nullptr;
+    AppState::Get().Session().UseTransfer(nullptr);
+    AppState::Get().Session().Adopt(AppState::Get().Session().TypeId(), nullptr);
     Lib3ReleaseSystem(kVext);
     int32_t index = 0;
     uint32_t layout = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The preferences dialog ("Настройки"): the folder where captured frames are
 // saved, typed in or picked with the folder chooser behind "...". OK stores
-// it in the preferences file and in AppState.
+// it in the preferences file and in the camera session.
 #include <string>
 
 #include "AppGui/Framework/ModalDialog.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "AppGui/AppMessages.h"
-#include "AppGui/AppState.h"
 #include "AppGui/CameraSession.h"
 #include "AppGui/Framework/MyMessageLoop.h"
 #include "AppGui/Options/BinningOption.h"
@@ -143,7 +142,7 @@ void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
             case OvTypeLib::OptionKindEnum:
                 if (id == kSyncOutput || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
                 Place(std::make_unique<enum_option_holder>(Handle(), ApplyAsWhole, system, option->AsEnum(),
-                                                           AppState::Get().Renderer()),
+                                                           renderer_),
                       profile);
                 break;
             case OvTypeLib::OptionKindRect: {
@@ -164,7 +163,7 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
     OvTypeLib::IOvScalarOption* centring = CentringOption(system);
     OvTypeLib::IOvEnumOption* sync = nullptr;
     {
-        auto holder = std::make_unique<workmode_option>(Handle(), system, AppState::Get().Renderer());
+        auto holder = std::make_unique<workmode_option>(Handle(), system, renderer_);
         sync = holder->Option();
         if (sync) workMode_ = Place(std::move(holder), profile);
     }
@@ -183,7 +182,7 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
                 if (id == kDataFormat && option->GetIndex() == 0) dataFormat_ = option->AsEnum();
                 if (option->AsEnum() == sync || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
                 Place(std::make_unique<enum_option_holder>(Handle(), ApplyAtOnce, system, option->AsEnum(),
-                                                           AppState::Get().Renderer()),
+                                                           renderer_),
                       profile);
                 break;
             case OvTypeLib::OptionKindRect: {
@@ -200,10 +199,10 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
     OvTypeLib::IOvOption* bound = OvTypeLib::FindSystemOption(system, kGainBoundOption);
     Place(std::make_unique<dig_amplify_option>(
               Handle(), system, bound && bound->GetKind() == OvTypeLib::OptionKindEnum ? bound->AsEnum() : nullptr,
-              AppState::Get().Renderer()),
+              renderer_),
           profile);
     if (!OvTypeLib::FindSystemOption(system, kBinningOption))
-        Place(std::make_unique<binning_option>(Handle(), system, AppState::Get().Renderer()), profile);
+        Place(std::make_unique<binning_option>(Handle(), system, renderer_), profile);
 }
 
 void CamOptionsChildPane::Fit() {

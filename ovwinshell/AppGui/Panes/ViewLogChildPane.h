@@ -1,7 +1,7 @@
 #pragma once
 // The event log: a window that lists every reported text line by line, and
 // the program's logger. While the object exists it is the logger the camera
-// layer reports to (AppState::logger and the message sink). Log may be called
+// layer reports to (the session's logger and the message sink). Log may be called
 // from any thread: while the window exists the text is only posted to it, so
 // the list and the painting stay on the GUI thread; without a window the
 // caller's thread adds the lines itself.

@@ -84,7 +84,7 @@ protected:
     }
 
 private:
-    ZoomWindow<ViewFrameChildPane> view_;
+    ZoomWindow<ViewFrameChildPane> view_{AppState::Get().Session(), AppState::Get().Renderer()};
 };
 
 }  // namespace
@@ -113,9 +113,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!Lib3CreateSystem(type, &system, nullptr) || !system->Init() || !system->GetDataTransfer(0, &transfer))
         return 2;
     AppState& state = AppState::Get();
-    state.systemTypeId = type;
-    state.system = system;
-    state.transfer = transfer;
+    state.Session().Adopt(type, state.Session().OpenSystem());
+    state.Session().Adopt(state.Session().TypeId(), system);
+    state.Session().UseTransfer(transfer);
 
     // The view needs the open camera when it is created, the renderer a window for DirectDraw.
     if (!frame.Create(nullptr, RECT{40, 40, 940, 740}, L"Просмотр кадра", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN))
@@ -137,8 +137,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     renderer.SendCommand(Render::CommandStop);
     renderer.SendCommand(Render::CommandQuit);
-    state.system = nullptr;
-    state.transfer = nullptr;
+    state.Session().Adopt(state.Session().TypeId(), nullptr);
+    state.Session().UseTransfer(nullptr);
     Lib3ReleaseSystem(type);
     return 0;
 }
