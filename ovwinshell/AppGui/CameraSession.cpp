@@ -31,8 +31,9 @@ bool CameraSession::Create(uint32_t typeId) {
 void CameraSession::Adopt(uint32_t typeId, System* system) {
     CritSecLock guard(lock_);
     typeId_ = typeId;
+    // Another system's transfer is not this one's.
+    if (system != system_) transfer_ = nullptr;
     system_ = system;
-    transfer_ = nullptr;
 }
 
 IOvSystem* CameraSession::OpenSystem() {
@@ -95,8 +96,7 @@ bool CameraSession::HasUser(const TransferUser& user) const {
 }
 
 void CameraSession::AddOptionListener(OptionListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
-        listeners_.push_back(&listener);
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
 }
 
 void CameraSession::RemoveOptionListener(OptionListener& listener) { std::erase(listeners_, &listener); }

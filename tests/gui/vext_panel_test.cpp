@@ -22,6 +22,7 @@
 #include "AppGui/MainWindow.h"
 #include "AppGui/Resources/resource.h"
 #include "AppGui/VextControlPanel/VextCommandBar.h"
+#include "DialogDriver.h"
 #include "GuiTestSupport.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
 #include "Render/ImageProcessor.h"
@@ -140,6 +141,10 @@ protected:
         DeleteFileW(profile.c_str());
         WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"3", profile.c_str());
         WritePrivateProfileStringW(L"SYSTEM", L"NAME", L"VEXT", profile.c_str());
+        OpenWindow(profile);
+    }
+    void OpenWindow(const std::wstring& profile) {
+        if (window_ && window_->Handle()) DestroyWindow(window_->Handle());
         window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), profile);
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
@@ -341,6 +346,46 @@ TEST_F(VextPanelTest, StopEndsAnExportOfEitherFormat) {
     EXPECT_EQ(answers_.boxes.size(), 1u);
 }
 
+// Closing the camera (Close, New, Open, or the window) while a film is
+// exported stops the export before the camera is released: no crash, no file
+// written afterwards, and the next camera opens as usual.
+TEST_F(VextPanelTest, ClosingTheCameraDuringAnExportStopsTheExportFirst) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring profile = std::wstring(temp) + L"ov-vext-panel.ovp";
+    const std::wstring folder = FilmFolder(L"closed");
+    for (int format : {AppGui::VextPanel::FormatTif, AppGui::VextPanel::FormatAvi}) {
+        for (UINT action : {UINT(ID_CAMERA_CLOSE), UINT(ID_CAMERA_NEW), UINT(ID_CAMERA_OPEN), UINT(WM_CLOSE)}) {
+            SCOPED_TRACE(std::to_string(format) + " " + std::to_string(action));
+            if (!window_ || !window_->Handle() || !Panel()) OpenWindow(profile);
+            Record();
+            AppState::Get().Session().SetCaptureFolder(folder);
+            ChooseFormat(format);
+            SetText(IDC_VEXT_FILE, folder + L"\\closed.avi");
+            SetText(IDC_VEXT_FIRST, L"0");
+            SetText(IDC_VEXT_LAST, std::to_wstring(Last()));
+            if (format == AppGui::VextPanel::FormatAvi &&
+                GetFileAttributesW((folder + L"\\closed.avi").c_str()) != INVALID_FILE_ATTRIBUTES)
+                answers_.Then(IDYES);  // the previous film is replaced
+            Command(ID_VEXT_SAVE);
+            ASSERT_EQ(panel_->CurrentMode(), VextCommandBar::ModeSaving);
+            // New and Open close the camera first; their dialogs are then cancelled.
+            guitest::DialogDriver dialogs;
+            if (action == WM_CLOSE)
+                SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
+            else
+                SendMessageW(window_->Handle(), WM_COMMAND, action, 0);
+            EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
+            EXPECT_EQ(AppState::Get().Session().OpenTransfer(), nullptr);
+            const size_t written = TiffIndexes(folder).size();
+            PumpFor(300);
+            EXPECT_EQ(TiffIndexes(folder).size(), written);  // the writer had stopped
+            if (window_->Handle()) EXPECT_NE(window_->StatusText(0), L"Сохранение");
+            panel_ = nullptr;
+        }
+    }
+}
+
 // The film, its settings companion and a frame's expected pixels for
 // check_panel_films.sh.
 TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
@@ -409,7 +454,8 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
         std::vector<uint16_t> frame(1024 * 1024);
         ASSERT_EQ(OvSimExpectedVextFrame(0, 4, frame.data(), frame.size()), 0);
         int32_t x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(FindSystemOption(AppState::Get().Session().OpenSystem(), 0x400006)->AsRect()->GetRect(&x, &y, &w, &h));
+        ASSERT_TRUE(
+            FindSystemOption(AppState::Get().Session().OpenSystem(), 0x400006)->AsRect()->GetRect(&x, &y, &w, &h));
         width = uint32_t(w);
         height = uint32_t(h);
         std::vector<uint8_t> pixels(size_t(width) * height * 3);

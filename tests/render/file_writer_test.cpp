@@ -85,8 +85,8 @@ protected:
         ASSERT_TRUE(system_->GetDataTransfer(1, &transfer));  // fast mode: the film is complete at once
         ASSERT_TRUE(system_->StopInput(true));
         AppState& state = AppState::Get();
-        ASSERT_TRUE(UseTransferOf(system_, 2));
         state.Session().Adopt(state.Session().TypeId(), system_);
+        ASSERT_TRUE(UseTransferOf(system_, 2));
         // Processed output differs from the camera's samples.
         Render::ImageProcessor::Instance().SetLevels(4096, 40960);
         EmptyFolder(kFolder);

@@ -57,9 +57,9 @@ void DisplayControls::Init() {
 
 void DisplayControls::LevelsMoved(bool whiteMoved) {
     HWND black = controls_.Item(IDC_VEXT_BLACK), white = controls_.Item(IDC_VEXT_WHITE);
-    const Levels levels = PushedLevels(Position(black), Position(white), whiteMoved,
-                                                             int(SendMessageW(black, TBM_GETRANGEMIN, 0, 0)),
-                                                             int(SendMessageW(white, TBM_GETRANGEMAX, 0, 0)));
+    const Levels levels =
+        PushedLevels(Position(black), Position(white), whiteMoved, int(SendMessageW(black, TBM_GETRANGEMIN, 0, 0)),
+                     int(SendMessageW(white, TBM_GETRANGEMAX, 0, 0)));
     SetPosition(black, levels.black);
     SetPosition(white, levels.white);
     Processor().SetLevels(uint16_t(levels.black), uint16_t(levels.white));
@@ -68,8 +68,7 @@ void DisplayControls::LevelsMoved(bool whiteMoved) {
 void DisplayControls::GammaMoved() {
     const int position = Position(controls_.Item(IDC_VEXT_GAMMA));
     controls_.SetText(IDC_VEXT_GAMMA_TEXT, GammaText(position));
-    if (controls_.Checked(IDC_VEXT_GAMMA_ON))
-        Processor().SetGamma(GammaForSlider(position));
+    if (controls_.Checked(IDC_VEXT_GAMMA_ON)) Processor().SetGamma(GammaForSlider(position));
 }
 
 void DisplayControls::GammaToggled() {

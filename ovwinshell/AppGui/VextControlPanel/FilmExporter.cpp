@@ -181,9 +181,9 @@ void FilmExporter::ReturnToPlayback() {
 
 void FilmExporter::ReportWriteFailure() {
     if (!tiffWriter_) return;
-    const std::wstring text = FillIn(LoadText(IDS_VEXT_WRITE_FAILED),
-                                     {std::to_wstring(tiffWriter_->FailedIndex()), tiffWriter_->FailedFile(),
-                                      SystemErrorText(tiffWriter_->FailedError())});
+    const std::wstring text =
+        FillIn(LoadText(IDS_VEXT_WRITE_FAILED), {std::to_wstring(tiffWriter_->FailedIndex()), tiffWriter_->FailedFile(),
+                                                 SystemErrorText(tiffWriter_->FailedError())});
     MessageBoxW(controls_.Dialog(), text.c_str(), LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
 }
 

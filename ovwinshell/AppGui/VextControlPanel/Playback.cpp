@@ -75,8 +75,8 @@ bool Playback::Show(int32_t* index) {
 
 void Playback::Step(int step) {
     if (!state_.paused) return;
-    int32_t index = SteppedFrame(controls_.Int(IDC_VEXT_FRAME_NUMBER), step, controls_.SliderMinimum(),
-                                       controls_.SliderMaximum());
+    int32_t index =
+        SteppedFrame(controls_.Int(IDC_VEXT_FRAME_NUMBER), step, controls_.SliderMinimum(), controls_.SliderMaximum());
     if (!Show(&index)) return;
     controls_.SetSliderPosition(index);
     controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
