@@ -378,9 +378,11 @@ TEST_F(VextPanelTest, ClosingTheCameraDuringAnExportStopsTheExportFirst) {
             EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
             EXPECT_EQ(AppState::Get().Session().OpenTransfer(), nullptr);
             const size_t written = TiffIndexes(folder).size();
-            PumpFor(300);
+            ovtest::PumpFor(300);
             EXPECT_EQ(TiffIndexes(folder).size(), written);  // the writer had stopped
-            if (window_->Handle()) EXPECT_NE(window_->StatusText(0), L"Сохранение");
+            if (window_->Handle()) {
+                EXPECT_NE(window_->StatusText(0), L"Сохранение");
+            }
             panel_ = nullptr;
         }
     }
