@@ -72,22 +72,27 @@ protected:
     void SetUp() override {
         OvSimReset();
         OvSimSetFastMode(1);
+        CreateDirectoryW(frames_.c_str(), nullptr);
     }
     void TearDown() override {
         if (window_ && window_->Handle()) DestroyWindow(window_->Handle());
         Pump();
         window_.reset();
+        EmptyFolder(frames_);
+        RemoveDirectoryW(frames_.c_str());
     }
     struct Entry {
         const wchar_t* section;
         const wchar_t* key;
         const wchar_t* value;
     };
-    // A ZEL profile with series off and the given entries.
+    // A ZEL profile with series off, frames saved into a scratch folder (not
+    // the user's documents), and the given entries.
     std::wstring Profile(const std::wstring& name, std::initializer_list<Entry> entries = {}) {
         const std::wstring path = guitest::ScratchFile(name);
         for (const Entry& e :
-             {Entry{L"SYSTEM", L"TYPE_ID", L"1"}, Entry{L"SYSTEM", L"NAME", L"пути"}, Entry{L"SERIA", L"Value", L"0"}})
+             {Entry{L"SYSTEM", L"TYPE_ID", L"1"}, Entry{L"SYSTEM", L"NAME", L"пути"}, Entry{L"SERIA", L"Value", L"0"},
+              Entry{L"PREFERENCES", L"CAPTURE_FOLDER", framesInProfile_.c_str()}})
             WritePrivateProfileStringW(e.section, e.key, e.value, path.c_str());
         for (const Entry& e : entries) WritePrivateProfileStringW(e.section, e.key, e.value, path.c_str());
         return path;
@@ -106,6 +111,8 @@ protected:
     }
     Render::PrivateRenderer& Renderer() { return AppState::Get().Renderer(); }
 
+    const std::wstring frames_ = guitest::ScratchFile(L"ov-paths-frames");
+    const std::wstring framesInProfile_ = frames_ + L"\\";
     std::unique_ptr<MainWindow> window_;
 };
 
