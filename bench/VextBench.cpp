@@ -4,12 +4,12 @@
 #include <random>
 
 #include "Bench.h"
+#include "Kernels/VextUnpack.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
-#include "Render/Kernels/VextUnpack.h"
 #include "ovlib3_sim.h"
 #include "vext_packing.h"
 

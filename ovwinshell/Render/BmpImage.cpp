@@ -8,8 +8,8 @@
 #include <new>
 
 #include "Common/FileExtension.h"
-#include "Render/Kernels/DibPixels.h"
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/DibPixels.h"
+#include "Kernels/TiffHeader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/TiffHeader.h"
 
 class CTiffFormat {
 public:

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/BayerRender.h"
 #include "PixelReference.h"
-#include "Render/Kernels/BayerRender.h"
 
 using namespace Render::Kernels;
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "Render/Kernels/Binning.h"
+#include "Kernels/Binning.h"
 
 using namespace Render::Kernels;
 

@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/ChannelTables.h"
 #include "PixelReference.h"
-#include "Render/Kernels/ChannelTables.h"
 
 using namespace Render::Kernels;
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Render/Kernels/DibPixels.h"
+#include "Kernels/DibPixels.h"
 
 using namespace Render::Kernels;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Common/FileExtension.h"
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/TiffHeader.h"
 
 using namespace Render::Kernels;
 

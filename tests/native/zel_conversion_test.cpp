@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/ZelConversion.h"
 #include "PixelReference.h"
-#include "Render/Kernels/ZelConversion.h"
 
 using namespace Render::Kernels;
 

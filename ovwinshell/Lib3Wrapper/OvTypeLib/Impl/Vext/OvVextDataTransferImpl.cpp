@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "Kernels/VextUnpack.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/Reported.h"
-#include "Render/Kernels/VextUnpack.h"
 
 namespace DllModule::Lib3Wrapper::OvTypeLib::Impl::Vext {
 
