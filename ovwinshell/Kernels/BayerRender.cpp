@@ -5,7 +5,7 @@
 #include "DisplayGain.h"
 #include "PixelStore.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -360,4 +360,4 @@ bool RenderBayerDirect16(const uint16_t* samples, uint32_t width, uint32_t heigh
     return true;
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -15,7 +15,7 @@
 
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 struct BayerCell {
     uint16_t red;
@@ -80,4 +80,4 @@ bool RenderFrame16(const uint16_t* samples, uint32_t width, uint32_t height, uin
 bool RenderBayerDirect16(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t shift, uint16_t* out,
                          size_t strideWords, uint32_t wordsPerPixel);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

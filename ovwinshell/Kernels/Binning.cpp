@@ -2,7 +2,7 @@
 
 #include <emmintrin.h>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool BinFrame(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t
     }
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

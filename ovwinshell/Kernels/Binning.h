@@ -2,7 +2,7 @@
 // Software binning: b x b blocks summed, minus a fixed dark offset per output sample.
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // The number of output samples for a frame of width x height pixels with
 // samplesPerPixel samples each (1 or 3) binned by factor: (w / b) * (h / b) * spp.
@@ -16,4 +16,4 @@ uint64_t BinnedSampleCount(uint32_t width, uint32_t height, uint32_t samplesPerP
 bool BinFrame(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t samplesPerPixel, uint32_t factor,
               uint16_t* out);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -117,4 +117,4 @@ void BuildDisplayTable(const uint16_t* table, uint32_t shift, uint8_t* out) {
     }
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -6,7 +6,7 @@
 
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // table[i] = (i / 65535) ^ (1 / gamma) * 65535 + 0.5, at most 65535, truncated.
 // Any gamma is accepted; results that are not numbers count as 65535.
@@ -37,4 +37,4 @@ void BuildBalancedTables(const uint16_t* grey, uint16_t referenceRed, uint16_t r
 // out[i] = min(table[i] << shift, 65535) >> 8: the display byte of each entry.
 void BuildDisplayTable(const uint16_t* table, uint32_t shift, uint8_t* out);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -1,6 +1,6 @@
 #include "CpuFeatures.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 #if defined(__x86_64__) || defined(__i386__)
 bool Avx2Usable() {
@@ -17,4 +17,4 @@ bool Avx2Usable() { return false; }
 bool Ssse3Usable() { return false; }
 #endif
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 uint64_t DibRowStride(uint32_t width, uint32_t bytesPerPixel) {
     return (uint64_t(width) * bytesPerPixel + 3) & ~uint64_t(3);
@@ -19,4 +19,4 @@ void PackHighBytes(const uint16_t* samples, uint32_t width, uint32_t height, uin
     }
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -3,7 +3,7 @@
 // 16-bit samples that carry 8-bit data in their high byte.
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // Bytes of one bitmap row: width * bytesPerPixel rounded up to a multiple of 4.
 uint64_t DibRowStride(uint32_t width, uint32_t bytesPerPixel);
@@ -14,4 +14,4 @@ uint64_t DibRowStride(uint32_t width, uint32_t bytesPerPixel);
 // samplesPerPixel is 1 or 3.
 void PackHighBytes(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t samplesPerPixel, uint8_t* out);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

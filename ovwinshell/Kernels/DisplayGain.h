@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace Render::Kernels {
+namespace Kernels {
 
 #if defined(__SSE2__)
 // For a shift s below 16, min(v << s, 65535) >> 8 equals min(v, 2^(16-s))
@@ -84,4 +84,4 @@ struct WideShiftClamp {
 };
 #endif
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -6,7 +6,7 @@
 #include "CpuFeatures.h"
 #include "FrameStatisticsPaths.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -146,4 +146,4 @@ FrameStatistics FinishFrameStatistics(const StatisticsSums& sums) {
     return result;
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

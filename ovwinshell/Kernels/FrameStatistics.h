@@ -17,7 +17,7 @@
 
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // The samples a frame's statistics and histogram read: count samples, the
 // first at index offset, each next one stride samples further.
@@ -85,4 +85,4 @@ inline FrameStatistics ComputeFrameStatistics(const uint16_t* current, const uin
         SumFrameStatistics(current, previous, width, height, layout, shift, mask, previousMean));
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -12,7 +12,7 @@
 
 #include "FrameStatisticsVector.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 struct Avx2Lanes {
@@ -50,19 +50,19 @@ uint64_t AddStatisticsRunAvx2(const uint16_t* current, const uint16_t* previous,
     return AddVectorRun<Avx2Lanes>(current, previous, count, rule, sums);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 
 #pragma GCC pop_options
 
 #else
 
-namespace Render::Kernels {
+namespace Kernels {
 
 uint64_t AddStatisticsRunAvx2(const uint16_t*, const uint16_t*, uint64_t, const VectorStatisticsRule&,
                               StatisticsSums&) {
     return 0;
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "FrameStatistics.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // One frame's rule as plain numbers.
 struct VectorStatisticsRule {
@@ -40,4 +40,4 @@ StatisticsSums SumFrameStatisticsWith(StatisticsRunAdder adder, const uint16_t* 
                                       uint32_t width, uint32_t height, uint32_t layout, uint32_t shift, uint32_t mask,
                                       double previousMean);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -6,7 +6,7 @@
 
 #include "FrameStatisticsVector.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 struct Sse2Lanes {
@@ -44,17 +44,17 @@ uint64_t AddStatisticsRunSse2(const uint16_t* current, const uint16_t* previous,
     return AddVectorRun<Sse2Lanes>(current, previous, count, rule, sums);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 
 #else
 
-namespace Render::Kernels {
+namespace Kernels {
 
 uint64_t AddStatisticsRunSse2(const uint16_t*, const uint16_t*, uint64_t, const VectorStatisticsRule&,
                               StatisticsSums&) {
     return 0;
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 
 #endif

@@ -16,7 +16,7 @@
 
 #include "FrameStatisticsPaths.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 template <class L>
@@ -214,4 +214,4 @@ uint64_t AddVectorRun(const uint16_t* current, const uint16_t* previous, uint64_
 }
 
 }  // namespace
-}  // namespace Render::Kernels
+}  // namespace Kernels

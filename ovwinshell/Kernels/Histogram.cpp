@@ -8,7 +8,7 @@
 #include "FrameStatistics.h"
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -182,4 +182,4 @@ int32_t HistogramBarTop(uint32_t count, float scale, int32_t baseline) {
     return std::max<int32_t>(baseline - int32_t(int64_t(rows)), 2);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

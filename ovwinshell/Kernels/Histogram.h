@@ -6,7 +6,7 @@
 // every sample of Mono and Bayer frames, the green sample of Bgr pixels.
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 constexpr uint32_t kRawHistogramSize = 65536;
 
@@ -56,4 +56,4 @@ int32_t HistogramBarTop(uint32_t count, float scale, int32_t baseline);
 // Bins whose index is a multiple of this carry a tick and a label.
 constexpr uint32_t kHistogramTickSpacing = 128;
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

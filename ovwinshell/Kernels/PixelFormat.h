@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // Pixels and sample pairs are assembled in machine words, low byte first.
 static_assert(std::endian::native == std::endian::little);
@@ -40,4 +40,4 @@ inline uint32_t ShiftClamp(uint32_t value, uint32_t shift) {
 // The display byte of a 16-bit value after the gain shift.
 inline uint8_t DisplayByte(uint32_t value, uint32_t shift) { return uint8_t(ShiftClamp(value, shift) >> 8); }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

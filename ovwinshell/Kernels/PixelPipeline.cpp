@@ -3,7 +3,7 @@
 #include "ChannelTables.h"
 #include "ZelConversion.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool PixelPipeline::Render16(int32_t x, int32_t y, uint32_t width, uint32_t heig
                          strideWords, wordsPerPixel);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -8,7 +8,7 @@
 #include "BayerRender.h"
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 enum WhiteBalanceMode : uint32_t {
     WbAuto = 0,    // references from the mean colour of every Bayer frame
@@ -103,4 +103,4 @@ private:
     bool colourIdentity_ = true;
 };
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // bgr holds blue in bits 0-7, green in 8-15, red in 16-23, nothing above.
 template <uint32_t Bpp>
@@ -19,4 +19,4 @@ inline void StoreBgr(uint8_t* p, uint32_t bgr) {
     }
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

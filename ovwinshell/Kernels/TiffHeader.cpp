@@ -1,6 +1,6 @@
 #include "TiffHeader.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -96,4 +96,4 @@ void ReverseSampleOrder48(const uint8_t* in, uint64_t pixelCount, uint8_t* out) 
     }
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 constexpr uint32_t kTiffFileHeaderSize = 8;
 constexpr uint32_t kTiffEntrySize = 12;
@@ -44,4 +44,4 @@ TiffHeader MakeTiffRgbHeader(uint32_t width, uint32_t height, uint32_t bitsPerPi
 // sample are kept as they are. in and out must not overlap.
 void ReverseSampleOrder48(const uint8_t* in, uint64_t pixelCount, uint8_t* out);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -13,7 +13,7 @@
 
 #include "VextCombineVector.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 struct Avx2Lanes {
@@ -54,11 +54,11 @@ size_t CombineVextPositionsAvx2(const uint32_t* const planes[4], size_t whole, u
     return CombinePositionsWith<Avx2Lanes>(planes[0], planes[1], planes[2], planes[3], whole, out);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 
 #pragma GCC pop_options
 #else
-namespace Render::Kernels {
+namespace Kernels {
 size_t CombineVextPositionsAvx2(const uint32_t* const[4], size_t, uint16_t*) { return 0; }
-}  // namespace Render::Kernels
+}  // namespace Kernels
 #endif

@@ -8,7 +8,7 @@
 
 #include "VextCombineVector.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 struct Sse2Lanes {
@@ -46,9 +46,9 @@ size_t CombineVextPositionsSse2(const uint32_t* const planes[4], size_t whole, u
     return CombinePositionsWith<Sse2Lanes>(planes[0], planes[1], planes[2], planes[3], whole, out);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels
 #else
-namespace Render::Kernels {
+namespace Kernels {
 size_t CombineVextPositionsSse2(const uint32_t* const[4], size_t, uint16_t*) { return 0; }
-}  // namespace Render::Kernels
+}  // namespace Kernels
 #endif

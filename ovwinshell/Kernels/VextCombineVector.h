@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 namespace {
 
 // The ten samples of each position become five 32-bit pixel pairs (each
@@ -54,4 +54,4 @@ size_t CombinePositionsWith(const uint32_t* a, const uint32_t* b, const uint32_t
 }
 
 }  // namespace
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -8,7 +8,7 @@
 #include <immintrin.h>
 #endif
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -169,4 +169,4 @@ void CombineVextPlanes(const uint32_t* const planes[4], size_t pixelCount, const
     CombineVextPlanesWith(best, planes, pixelCount, background, offset, out);
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Render::Kernels {
+namespace Kernels {
 
 constexpr size_t kVextBlockBytes = 200;
 constexpr size_t kVextWordsPerBlock = 64;
@@ -49,4 +49,4 @@ size_t CombineVextPositionsAvx2(const uint32_t* const planes[4], size_t wholePos
 void CombineVextPlanesWith(VextPositionCombiner combiner, const uint32_t* const planes[4], size_t pixelCount,
                            const uint16_t* background, uint16_t offset, uint16_t* out);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

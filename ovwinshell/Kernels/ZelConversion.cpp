@@ -3,7 +3,7 @@
 #include "DisplayGain.h"
 #include "PixelStore.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool ConvertZelFrame(const uint16_t* samples, uint32_t rowPixels, uint32_t width
     return true;
 }
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -6,7 +6,7 @@
 
 #include "PixelFormat.h"
 
-namespace Render::Kernels {
+namespace Kernels {
 
 // out[i] = DisplayByte(samples[i], shift) for count samples.
 void ToDisplayBytes(const uint16_t* samples, size_t count, uint32_t shift, uint8_t* out);
@@ -20,4 +20,4 @@ void ToDisplayBytes(const uint16_t* samples, size_t count, uint32_t shift, uint8
 bool ConvertZelFrame(const uint16_t* samples, uint32_t rowPixels, uint32_t width, uint32_t height, uint32_t layout,
                      uint32_t shift, const DisplayTarget& target);
 
-}  // namespace Render::Kernels
+}  // namespace Kernels

@@ -8,7 +8,7 @@
 #include "Kernels/BayerRender.h"
 #include "PixelReference.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Kernels/Binning.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

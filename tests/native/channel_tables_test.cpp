@@ -7,7 +7,7 @@
 #include "Kernels/ChannelTables.h"
 #include "PixelReference.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Kernels/DibPixels.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 TEST(DibPixels, RowStrideIsPaddedToFourBytes) {
     EXPECT_EQ(DibRowStride(1, 1), 4u);

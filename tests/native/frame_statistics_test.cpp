@@ -12,7 +12,7 @@
 #include "Kernels/FrameStatistics.h"
 #include "Kernels/FrameStatisticsPaths.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

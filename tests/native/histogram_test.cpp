@@ -10,7 +10,7 @@
 #include "Kernels/FrameStatistics.h"
 #include "Kernels/Histogram.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

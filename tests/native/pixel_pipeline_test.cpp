@@ -11,7 +11,7 @@
 #include "Kernels/PixelPipeline.h"
 #include "PixelReference.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Common/FileExtension.h"
 #include "Kernels/TiffHeader.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Kernels/VextUnpack.h"
 #include "vext_packing.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 
