@@ -12,7 +12,7 @@
 #include "AppGui/Framework/WindowClass.h"
 #include "AppGui/Resources/resource.h"
 #include "AppGui/VextControlPanel/PanelLogic.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 #include "Lib3Wrapper/OvTypeLib/IOvSystem.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"

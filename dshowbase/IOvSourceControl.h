@@ -1,7 +1,8 @@
 #pragma once
 // The contract between the viewer and the ovdsource filter: the filter's
 // class id, its control interface and the objects of the viewer it borrows.
-// Both modules include this one header.
+// Both modules include this one header; it lives in dshowbase/, below both,
+// so that neither reaches into the other's folder.
 #include <windows.h>
 #include <unknwn.h>
 
