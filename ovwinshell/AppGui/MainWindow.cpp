@@ -16,10 +16,10 @@
 #include "AppGui/Dialogs/CDlgPreferences.h"
 #include "AppGui/Dialogs/DlgCreate.h"
 #include "AppGui/Framework/ResourceText.h"
-#include "AppGui/Framework/Zoom.h"
 #include "AppGui/Settings/OptionSections.h"
 #include "AppGui/Settings/Preferences.h"
 #include "AppGui/Settings/Profile.h"
+#include "AppGui/ZoomSteps.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Lib3Wrapper/lib3datatypes.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
@@ -344,10 +344,10 @@ void MainWindow::OnCommand(UINT id) {
             CloseCamera();
             break;
         case ID_ZOOM_100:
-            SetZoom(100);
+            SetZoom(kZoomNatural);
             break;
         case ID_ZOOM_FIT:
-            SetZoom(-75);
+            SetZoom(kZoomFitWhole);
             break;
         case ID_ZOOM_IN:
             if (FrameZoomWindow* zoom = FrameZoom()) SetZoom(ZoomStepUp(zoom->Zoom()));
@@ -401,7 +401,7 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
     const UINT id = UINT(header->idFrom);
     tooltip_ = LoadText(id);
     if (id == ID_PAUSE_INPUT && paused_) tooltip_ = LoadText(IDS_RESUME_INPUT);
-    if (id >= ID_ZOOM_100 && id <= ID_ZOOM_OUT && FrameZoom()) tooltip_ += FrameZoom()->Caption();
+    if (id >= ID_ZOOM_100 && id <= ID_ZOOM_OUT && FrameZoom()) tooltip_ += ZoomCaption(FrameZoom()->Zoom());
     info->lpszText = tooltip_.data();
     return 0;
 }
@@ -410,7 +410,7 @@ void MainWindow::SetZoom(int zoom) {
     FrameZoomWindow* window = FrameZoom();
     if (!window) return;
     window->SetZoom(zoom);
-    SetStatusText(1, window->Caption());
+    SetStatusText(1, ZoomCaption(window->Zoom()));
 }
 
 void MainWindow::TogglePause() {
@@ -529,7 +529,7 @@ void MainWindow::BuildSystemUi() {
     GetClientRect(Handle(), &client);
     const RECT area{0, RebarHeight() + 3, client.right, RebarHeight() + 3 + ClientHeightBelowRebar()};
     client_->Create(Handle(), area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-    SetZoom(100);
+    SetZoom(kZoomNatural);
     if (showStatistics_) {
         showStatistics_ = false;
         PostMessageW(Handle(), WM_COMMAND, ID_SHOW_STATISTICS, 0);
