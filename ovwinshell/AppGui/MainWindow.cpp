@@ -37,8 +37,6 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib;
 namespace {
 
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
-constexpr uint32_t kWorkModeOption = 0x400017;
-constexpr uint32_t kTypeInfoInterface = 0x900001;
 constexpr UINT_PTR kSeriesTimer = 111;
 constexpr UINT_PTR kExposureTimer = 116;
 constexpr int kStatusPartWidth = 130;
@@ -471,7 +469,7 @@ void MainWindow::StatusTick() {
     std::wstring typeInfo;
     IOvSystem* system = AppState::Get().system;
     OVHANDLE iface = 0;
-    if (systemOpen_ && system && system->GetCInterface(kTypeInfoInterface, 0, &iface)) {
+    if (systemOpen_ && system && system->GetCInterface(kSensorTemperature, 0, &iface)) {
         int32_t value = 0, second = 0;
         Lib3ErrorData err;
         if (OvLib3GetInfoScalarVal(iface, &value, &second, err) <= 0)
@@ -538,7 +536,7 @@ void MainWindow::BuildSystemUi() {
     exposure_ = nullptr;
     ForEachOption(state.system, [&](IOvOption* option) {
         const uint32_t id = option->GetId();
-        if ((id == kSyncMode || id == kWorkModeOption) && option->GetIndex() == 0 && option->AsEnum())
+        if ((id == kSyncMode || id == kWorkMode) && option->GetIndex() == 0 && option->AsEnum())
             syncMode_ = option->AsEnum();
         if (id == kExposure && option->AsScalar()) exposure_ = option->AsScalar();
     });

@@ -25,7 +25,6 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
 
 namespace {
 
-constexpr uint32_t kTotalFrames = 0x900003;
 constexpr UINT kToolbarId = IDB_VEXT_TOOLBAR;
 
 const TBBUTTON kButtons[] = {
