@@ -4,12 +4,12 @@
 #include <random>
 
 #include "Bench.h"
+#include "Kernels/VextUnpack.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
-#include "Render/Kernels/VextUnpack.h"
 #include "ovlib3_sim.h"
 #include "vext_packing.h"
 
@@ -29,14 +29,13 @@ void BenchUnpackAndCombine() {
     for (int k = 0; k < 4; ++k) partPointers[k] = (parts[k].resize(ovsim::vextPartBytes(kPixels)), parts[k].data());
     ovsim::packVextFrame(samples.data(), kPixels, partPointers);
     std::vector<uint32_t> planes[4];
-    for (auto& plane : planes) plane.resize(Render::Kernels::VextPlaneWords(kPixels));
+    for (auto& plane : planes) plane.resize(Kernels::VextPlaneWords(kPixels));
     const uint32_t* planePointers[4] = {planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data()};
     std::vector<uint16_t> frame(kPixels), background(kPixels, 0x4000);
     auto decode = [&](const uint16_t* subtract) {
         return bench::BestSeconds([&] {
-            for (int k = 0; k < 4; ++k) Render::Kernels::UnpackVextPart(parts[k].data(), kPixels, planes[k].data());
-            Render::Kernels::CombineVextPlanes(planePointers, kPixels, subtract, Render::Kernels::kVextBackgroundOffset,
-                                               frame.data());
+            for (int k = 0; k < 4; ++k) Kernels::UnpackVextPart(parts[k].data(), kPixels, planes[k].data());
+            Kernels::CombineVextPlanes(planePointers, kPixels, subtract, Kernels::kVextBackgroundOffset, frame.data());
         });
     };
     bench::PrintRow("VEXT unpack + combine", decode(nullptr), double(kPixels), kPixels * 2);

@@ -4,14 +4,14 @@
 
 #include "Bench.h"
 #include "AppGui/AppState.h"
+#include "Kernels/BayerRender.h"
+#include "Kernels/Binning.h"
+#include "Kernels/FrameStatistics.h"
+#include "Kernels/Histogram.h"
+#include "Kernels/ZelConversion.h"
 #include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Render/ImageProcessor.h"
-#include "Render/Kernels/BayerRender.h"
-#include "Render/Kernels/Binning.h"
-#include "Render/Kernels/FrameStatistics.h"
-#include "Render/Kernels/Histogram.h"
-#include "Render/Kernels/ZelConversion.h"
 #include "Render/PrivateRenderer.h"
 #include "Render/RenderMessages.h"
 #include "Render/StatisticSurface.h"
@@ -37,14 +37,14 @@ std::vector<uint16_t> RandomSamples(size_t count) {
 
 void BenchZelConversion() {
     std::vector<uint8_t> surface(size_t(kSide) * kSide * 4);
-    const Render::Kernels::DisplayTarget target{surface.data(), ptrdiff_t(kSide) * 4, 4};
+    const Kernels::DisplayTarget target{surface.data(), ptrdiff_t(kSide) * 4, 4};
     const std::vector<uint16_t> mono = RandomSamples(kSide * kSide);
     const double monoSeconds =
-        bench::BestSeconds([&] { Render::Kernels::ConvertZelFrame(mono.data(), kSide, kSide, kSide, 0, 4, target); });
+        bench::BestSeconds([&] { Kernels::ConvertZelFrame(mono.data(), kSide, kSide, kSide, 0, 4, target); });
     bench::PrintRow("ZEL Mono -> 32 bpp", monoSeconds, kPixels, mono.size() * 2);
     const std::vector<uint16_t> bgr = RandomSamples(size_t(kSide) * kSide * 3);
     const double bgrSeconds =
-        bench::BestSeconds([&] { Render::Kernels::ConvertZelFrame(bgr.data(), kSide, kSide, kSide, 2, 4, target); });
+        bench::BestSeconds([&] { Kernels::ConvertZelFrame(bgr.data(), kSide, kSide, kSide, 2, 4, target); });
     bench::PrintRow("ZEL Bgr -> 32 bpp", bgrSeconds, kPixels, bgr.size() * 2);
 }
 
@@ -63,8 +63,7 @@ void BenchImageProcessor() {
     processor.SetWhiteBalanceMode(0);
     const double automatic = render8(1);
     volatile uint64_t sink = 0;
-    const double sums =
-        bench::BestSeconds([&] { sink = Render::Kernels::SumBayerCells(samples.data(), kSide, kSide).green; });
+    const double sums = bench::BestSeconds([&] { sink = Kernels::SumBayerCells(samples.data(), kSide, kSide).green; });
     bench::PrintRow("Render8 Bayer, WbAuto", automatic, kPixels, samples.size() * 2);
     bench::PrintRow("  of it the balance sums", sums, kPixels, samples.size() * 2);
     bench::PrintRow("  of it the table path (difference)", automatic - sums, kPixels, samples.size() * 2);
@@ -202,7 +201,7 @@ void BenchBinning() {
     std::vector<uint16_t> out(kSide * kSide);
     for (uint32_t b : {2u, 4u, 8u}) {
         const double seconds =
-            bench::BestSeconds([&] { Render::Kernels::BinFrame(mono.data(), kSide, kSide, 1, b, out.data()); });
+            bench::BestSeconds([&] { Kernels::BinFrame(mono.data(), kSide, kSide, 1, b, out.data()); });
         bench::PrintRow("binning " + std::to_string(b) + " (Mono)", seconds, kPixels, mono.size() * 2);
     }
 }
@@ -212,7 +211,7 @@ void BenchBinning() {
 // differs from the current one and the previous mean lies inside the frame's
 // values, so the thresholded sums count pixels.
 void BenchStatistics() {
-    using namespace Render::Kernels;
+    using namespace Kernels;
     const std::vector<uint16_t> current = RandomSamples(kSide * kSide);
     std::vector<uint16_t> previous(current.size());
     for (size_t i = 0; i < previous.size(); ++i) previous[i] = uint16_t(current[(i * 7 + 3) % current.size()]);

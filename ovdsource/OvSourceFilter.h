@@ -2,7 +2,8 @@
 // The ovdsource filter: one streaming output pin that turns a range of frames
 // of the viewer's data transfer into RGB video samples at 25 frames per
 // second, converted by the viewer's ImageProcessor. What the framework does
-// (connection, allocator, thread, states) lives in Framework/.
+// (connection, allocator, thread, states) lives in the filter framework
+// (dshowbase/Framework).
 #include <windows.h>
 
 #include <cstdint>
@@ -10,9 +11,9 @@
 #include <memory>
 
 #include "Common/CritSec.h"
-#include "DShow/IOvSourceControl.h"
 #include "Framework/BaseFilter.h"
 #include "Framework/StreamingPin.h"
+#include "IOvSourceControl.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 
 namespace OvSource {

@@ -1,8 +1,10 @@
 #pragma once
 // The private window messages of the program (WM_APP + n). The imaging code's
-// own ones come from Render/RenderMessages.h; the others are defined here.
+// own ones come from Render/RenderMessages.h and the zoom window's from the
+// window framework; the others are defined here.
 #include <windows.h>
 
+#include "AppGui/Framework/ZoomMessages.h"
 #include "Render/RenderMessages.h"
 
 // From an option holder to its options pane (posted): lParam = option id.
@@ -19,8 +21,7 @@
 #define UWM_LOG_TEXT 0x8017
 
 // To other windows.
-#define UWM_GET_ZOOM 0x800B  // to a zoom window; returns the zoom
-#define UWM_SET_ZOOM 0x800C  // to a zoom window; wParam = zoom
 
 static_assert(UWM_FRAME_INDEX == 0x8007 && UWM_SEQUENCE_END == 0x8008 && UWM_FRAME_SIZE == 0x800A,
               "the imaging messages share this numbering");
+static_assert(UWM_GET_ZOOM == 0x800B && UWM_SET_ZOOM == 0x800C, "the zoom window's messages share this numbering");

@@ -15,10 +15,10 @@
 #include "AppGui/Dialogs/CDlgPreferences.h"
 #include "AppGui/Dialogs/DlgCreate.h"
 #include "AppGui/Framework/ResourceText.h"
-#include "AppGui/Framework/Zoom.h"
 #include "AppGui/Settings/OptionSections.h"
 #include "AppGui/Settings/Preferences.h"
 #include "AppGui/Settings/Profile.h"
+#include "AppGui/ZoomSteps.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Lib3Wrapper/lib3datatypes.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
@@ -36,8 +36,6 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib;
 namespace {
 
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
-constexpr uint32_t kWorkModeOption = 0x400017;
-constexpr uint32_t kTypeInfoInterface = 0x900001;
 constexpr UINT_PTR kSeriesTimer = 111;
 constexpr UINT_PTR kExposureTimer = 116;
 constexpr int kStatusPartWidth = 130;
@@ -339,10 +337,10 @@ void MainWindow::OnCommand(UINT id) {
             CloseCamera();
             break;
         case ID_ZOOM_100:
-            SetZoom(100);
+            SetZoom(kZoomNatural);
             break;
         case ID_ZOOM_FIT:
-            SetZoom(-75);
+            SetZoom(kZoomFitWhole);
             break;
         case ID_ZOOM_IN:
             if (FrameZoomWindow* zoom = FrameZoom()) SetZoom(ZoomStepUp(zoom->Zoom()));
@@ -396,7 +394,7 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
     const UINT id = UINT(header->idFrom);
     tooltip_ = LoadText(id);
     if (id == ID_PAUSE_INPUT && paused_) tooltip_ = LoadText(IDS_RESUME_INPUT);
-    if (id >= ID_ZOOM_100 && id <= ID_ZOOM_OUT && FrameZoom()) tooltip_ += FrameZoom()->Caption();
+    if (id >= ID_ZOOM_100 && id <= ID_ZOOM_OUT && FrameZoom()) tooltip_ += ZoomCaption(FrameZoom()->Zoom());
     info->lpszText = tooltip_.data();
     return 0;
 }
@@ -405,7 +403,7 @@ void MainWindow::SetZoom(int zoom) {
     FrameZoomWindow* window = FrameZoom();
     if (!window) return;
     window->SetZoom(zoom);
-    SetStatusText(1, window->Caption());
+    SetStatusText(1, ZoomCaption(window->Zoom()));
 }
 
 void MainWindow::TogglePause() {
@@ -470,7 +468,7 @@ void MainWindow::StatusTick() {
     std::wstring typeInfo;
     IOvSystem* system = session_.OpenSystem();
     OVHANDLE iface = 0;
-    if (systemOpen_ && system && system->GetCInterface(kTypeInfoInterface, 0, &iface)) {
+    if (systemOpen_ && system && system->GetCInterface(kSensorTemperature, 0, &iface)) {
         int32_t value = 0, second = 0;
         Lib3ErrorData err;
         if (OvLib3GetInfoScalarVal(iface, &value, &second, err) <= 0)
@@ -527,7 +525,7 @@ void MainWindow::BuildSystemUi() {
     GetClientRect(Handle(), &client);
     const RECT area{0, RebarHeight() + 3, client.right, RebarHeight() + 3 + ClientHeightBelowRebar()};
     client_->Create(Handle(), area, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-    SetZoom(100);
+    SetZoom(kZoomNatural);
     if (showStatistics_) {
         showStatistics_ = false;
         PostMessageW(Handle(), WM_COMMAND, ID_SHOW_STATISTICS, 0);
@@ -536,7 +534,7 @@ void MainWindow::BuildSystemUi() {
     exposure_ = nullptr;
     ForEachOption(session_.OpenSystem(), [&](IOvOption* option) {
         const uint32_t id = option->GetId();
-        if ((id == kSyncMode || id == kWorkModeOption) && option->GetIndex() == 0 && option->AsEnum())
+        if ((id == kSyncMode || id == kWorkMode) && option->GetIndex() == 0 && option->AsEnum())
             syncMode_ = option->AsEnum();
         if (id == kExposure && option->AsScalar()) exposure_ = option->AsScalar();
     });

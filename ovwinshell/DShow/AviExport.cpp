@@ -5,7 +5,7 @@
 #include "Common/ScreenDepth.h"
 #include "DShow/BuildPolicies.h"
 #include "DShow/CaptureGraph.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 #include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 
 namespace DShow {

@@ -2,7 +2,7 @@
 
 #include "DShow/CaptureGraph.h"
 #include "DShow/ComError.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 
 namespace DShow {
 

@@ -8,7 +8,7 @@
 
 #include "DShow/ComError.h"
 #include "DShow/FileSinkFilter.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 
 namespace DShow {
 

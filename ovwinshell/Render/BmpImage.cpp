@@ -8,8 +8,8 @@
 #include <new>
 
 #include "Common/FileExtension.h"
-#include "Render/Kernels/DibPixels.h"
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/DibPixels.h"
+#include "Kernels/TiffHeader.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ CBmpImage::~CBmpImage() {
 
 bool CBmpImage::Build(uint32_t width, uint32_t height, uint32_t bits, const uint16_t* samples) {
     const uint32_t samplesPerPixel = bits == 16 ? 1 : bits == 48 ? 3 : 0;
-    const uint64_t stride = Render::Kernels::DibRowStride(width, samplesPerPixel);
+    const uint64_t stride = Kernels::DibRowStride(width, samplesPerPixel);
     if (samplesPerPixel == 0 || samples == nullptr || width > INT_MAX || height > INT_MAX ||
         stride * height > UINT32_MAX) {
         status_ = Gp::InvalidParameter;
@@ -70,7 +70,7 @@ bool CBmpImage::Build(uint32_t width, uint32_t height, uint32_t bits, const uint
     }
 
     pixels_.resize(size_t(stride * height));
-    Render::Kernels::PackHighBytes(samples, width, height, samplesPerPixel, pixels_.data());
+    Kernels::PackHighBytes(samples, width, height, samplesPerPixel, pixels_.data());
 
     Gp::GpBitmap* bitmap = nullptr;
     status_ =

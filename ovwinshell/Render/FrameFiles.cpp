@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "Kernels/TiffHeader.h"
 #include "Render/BmpImage.h"
-#include "Render/Kernels/TiffHeader.h"
 #include "Render/TiffFormat.h"
 
 namespace Render {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Lib3Wrapper/OvTypeLib/OptionIds.h"
+
 namespace Render {
 
 // Samples as they are saved: already binned when binning is on.
@@ -16,7 +18,8 @@ struct FrameImage {
     uint32_t bytesPerPixel = 0;  // 2 (one sample) or 6 (blue, green, red)
 };
 
-constexpr int32_t kDataFormat8Bit = 17;
+// The data format saved as a BMP.
+using DllModule::Lib3Wrapper::OvTypeLib::OptionIds::kDataFormat8Bit;
 
 // Writes the frame under path with ".tif" or ".bmp" in place of the file's own
 // extension; the writers report nothing, the result says whether a file was written.

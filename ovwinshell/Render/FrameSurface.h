@@ -31,12 +31,12 @@ public:
     RegionRect StoredRegion() const { return region_; }
     bool HasRegionOption() const { return regionOption_ != nullptr; }
 
-    // Steps 1 to 4, then the frame into the locked surface and the grey field
-    // around it (all grey when the surface cannot be locked).
+    // BeginFrame's checks, then the frame into the locked surface and the grey
+    // field around it (all grey when the surface cannot be locked).
     bool Draw(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) final;
 
 protected:
-    // Takes the region option (0x400006) of the open system, when there is one,
+    // Takes the region option (kRegion) of the open system, when there is one,
     // its maximum rectangle as the starting maximum size, and its rectangle.
     FrameSurface(HWND window, DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* openSystem);
 
@@ -45,7 +45,11 @@ protected:
         Repaint,  // return true without drawing: the region has just changed
         Draw,     // fill, lock and draw
     };
-    // Steps 1 to 4 of drawing a frame of this size.
+    // What to do with a frame of this size before drawing it: the largest
+    // size seen grows to the frame's; while the surface is not that size, the
+    // window is asked for a new surface (UWM_FRAME_SIZE) and the frame is
+    // skipped, as it is when the region option cannot be read; when the region
+    // has changed, the new one is stored and the frame not drawn, only repainted.
     FrameStep BeginFrame(uint32_t width, uint32_t height);
     // Each surface's own conversion into the locked image; false when nothing
     // of the frame was drawn (the whole surface then turns grey).

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "Common/CritSec.h"
-#include "Render/Kernels/PixelPipeline.h"
+#include "Kernels/PixelPipeline.h"
 
 namespace Render {
 

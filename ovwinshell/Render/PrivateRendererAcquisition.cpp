@@ -98,7 +98,7 @@ void PrivateRenderer::ReloadRange() {
 int32_t PrivateRenderer::DataFormat() {
     int32_t value = 0;
     if (dataFormat_ && dataFormat_->GetValue(&value)) return value;
-    return 17;
+    return kDataFormat8Bit;
 }
 
 uint32_t PrivateRenderer::Run() {

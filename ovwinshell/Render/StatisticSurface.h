@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Kernels/FrameStatistics.h"
+#include "Kernels/Histogram.h"
 #include "Render/GlyphFont.h"
-#include "Render/Kernels/FrameStatistics.h"
-#include "Render/Kernels/Histogram.h"
 #include "Render/Surface.h"
 
 namespace Render {

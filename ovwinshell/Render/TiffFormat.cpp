@@ -20,8 +20,8 @@ bool CTiffFormat::Write(const std::wstring& path, const void* sampleBytes) const
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const uint8_t* header = header_.bytes.data();
-    const bool written = WriteAll(file, header, Render::Kernels::kTiffFileHeaderSize) &&
-                         WriteAll(file, header + Render::Kernels::kTiffFileHeaderSize, header_.directorySize) &&
+    const bool written = WriteAll(file, header, Kernels::kTiffFileHeaderSize) &&
+                         WriteAll(file, header + Kernels::kTiffFileHeaderSize, header_.directorySize) &&
                          WriteAll(file, sampleBytes, header_.stripByteCount);
     const DWORD error = written ? 0 : GetLastError();
     CloseHandle(file);
@@ -34,11 +34,11 @@ bool CTiffFormat::Write(const std::wstring& path, const void* sampleBytes) const
 }
 
 CTiffGrayImage::CTiffGrayImage(uint32_t width, uint32_t height, uint32_t bitsPerSample)
-    : CTiffFormat(Render::Kernels::MakeTiffGrayHeader(width, height, bitsPerSample)) {}
+    : CTiffFormat(Kernels::MakeTiffGrayHeader(width, height, bitsPerSample)) {}
 
 CTiffGrayImage::~CTiffGrayImage() = default;
 
 CTiffRGBImage::CTiffRGBImage(uint32_t width, uint32_t height, uint32_t bitsPerPixel)
-    : CTiffFormat(Render::Kernels::MakeTiffRgbHeader(width, height, bitsPerPixel)) {}
+    : CTiffFormat(Kernels::MakeTiffRgbHeader(width, height, bitsPerPixel)) {}
 
 CTiffRGBImage::~CTiffRGBImage() = default;

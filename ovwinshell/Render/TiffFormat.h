@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/TiffHeader.h"
 
 class CTiffFormat {
 public:
@@ -26,10 +26,10 @@ public:
     const uint8_t* HeaderBytes() const { return header_.bytes.data(); }
 
 protected:
-    explicit CTiffFormat(const Render::Kernels::TiffHeader& header) : header_(header) {}
+    explicit CTiffFormat(const Kernels::TiffHeader& header) : header_(header) {}
 
 private:
-    Render::Kernels::TiffHeader header_;
+    Kernels::TiffHeader header_;
 };
 
 // One channel; samples row by row from the top.

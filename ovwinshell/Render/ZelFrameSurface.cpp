@@ -1,6 +1,6 @@
 #include "ZelFrameSurface.h"
 
-#include "Render/Kernels/ZelConversion.h"
+#include "Kernels/ZelConversion.h"
 
 namespace Render {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Common/Owned.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 #include "dshow/RecordingSink.h"
 
 namespace dshowtest {

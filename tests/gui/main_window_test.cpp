@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "AppGui/AppMessages.h"
 #include "AppGui/AppState.h"
 #include "AppGui/CommandLine.h"
 #include "AppGui/MainWindow.h"

@@ -1,10 +1,10 @@
-// Zoom levels: child sizes for every mode, clamping, captions, the main
-// window's steps, the natural size, and the zoom window's messages.
+// Zoom levels: child sizes for every mode, clamping, the program's captions
+// and the main window's steps, the natural size, and the zoom window's messages.
 #include <gtest/gtest.h>
 
-#include "AppGui/AppMessages.h"
 #include "AppGui/Framework/Zoom.h"
 #include "AppGui/Framework/ZoomWindow.h"
+#include "AppGui/ZoomSteps.h"
 #include "GuiTestSupport.h"
 
 namespace {
@@ -50,16 +50,16 @@ TEST(ZoomSizes, AnEmptyNaturalSizeDividesByOne) {
 }
 
 TEST(ZoomLevels, AreClampedToTheRange) {
-    EXPECT_EQ(ClampZoom(-100), -75);
+    EXPECT_EQ(ClampZoom(-100), kZoomMin);
     EXPECT_EQ(ClampZoom(1000), 800);
     EXPECT_EQ(ClampZoom(-50), -50);
     EXPECT_EQ(ClampZoom(0), 0);
 }
 
 TEST(ZoomLevels, Captions) {
-    EXPECT_STREQ(ZoomCaption(-75), L"(Масштаб \"Полностью\")");
-    EXPECT_STREQ(ZoomCaption(-50), L"(Масштаб \"По ширине\")");
-    EXPECT_STREQ(ZoomCaption(-25), L"(Масштаб \"По высоте\")");
+    EXPECT_STREQ(ZoomCaption(kZoomFitWhole), L"(Масштаб \"Полностью\")");
+    EXPECT_STREQ(ZoomCaption(kZoomFitWidth), L"(Масштаб \"По ширине\")");
+    EXPECT_STREQ(ZoomCaption(kZoomFitHeight), L"(Масштаб \"По высоте\")");
     EXPECT_STREQ(ZoomCaption(100), L"(Масштаб 100%)");
     EXPECT_STREQ(ZoomCaption(30), L"(Масштаб 30%)");
     // One shared buffer.
@@ -127,7 +127,7 @@ protected:
 
 TEST_F(ZoomWindowTest, StartsAtOneHundredWithTheChildCentred) {
     EXPECT_EQ(GetZoom(), 100);
-    EXPECT_STREQ(zoom_.Caption(), L"(Масштаб 100%)");
+    EXPECT_STREQ(ZoomCaption(zoom_.Zoom()), L"(Масштаб 100%)");
     const SIZE client = guitest::ClientSize(zoom_.Handle());
     EXPECT_EQ(guitest::RectInParent(child_).left, (client.cx - 400) / 2);
 }
@@ -143,7 +143,7 @@ TEST_F(ZoomWindowTest, SetZoomResizesTheChildAndTheScrollRanges) {
     GetScrollInfo(zoom_.Handle(), SB_HORZ, &info);
     EXPECT_EQ(info.nMax, 800);
     EXPECT_EQ(guitest::RectInParent(child_).left, 0);
-    EXPECT_STREQ(zoom_.Caption(), L"(Масштаб 200%)");
+    EXPECT_STREQ(ZoomCaption(zoom_.Zoom()), L"(Масштаб 200%)");
 
     SetZoom(50);
     EXPECT_TRUE(SizeIs(guitest::WindowSize(child_), 200, 150));
@@ -157,7 +157,7 @@ TEST_F(ZoomWindowTest, FitShowsTheWholeImageInTheClient) {
     const SIZE child = guitest::WindowSize(child_);
     EXPECT_TRUE(SizeIs(child, client.cx, client.cx * 300 / 400)) << client.cx << "x" << client.cy;
     EXPECT_LE(child.cy, client.cy);
-    EXPECT_STREQ(zoom_.Caption(), L"(Масштаб \"Полностью\")");
+    EXPECT_STREQ(ZoomCaption(zoom_.Zoom()), L"(Масштаб \"Полностью\")");
     // A host of another shape: full height, proportional width.
     MoveWindow(zoom_.Handle(), 0, 0, 600, 200, TRUE);
     SetZoom(100);
@@ -171,7 +171,7 @@ TEST_F(ZoomWindowTest, OutOfRangeZoomsAreClamped) {
     EXPECT_EQ(GetZoom(), 800);
     EXPECT_TRUE(SizeIs(guitest::WindowSize(child_), 3200, 2400));
     SetZoom(-500);
-    EXPECT_EQ(GetZoom(), -75);
+    EXPECT_EQ(GetZoom(), kZoomMin);
 }
 
 TEST_F(ZoomWindowTest, ANewFrameSizeIsTakenUpBySettingTheSameZoomAgain) {

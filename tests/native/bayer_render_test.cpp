@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/BayerRender.h"
 #include "PixelReference.h"
-#include "Render/Kernels/BayerRender.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

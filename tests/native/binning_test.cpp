@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "Render/Kernels/Binning.h"
+#include "Kernels/Binning.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

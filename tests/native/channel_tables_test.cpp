@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/ChannelTables.h"
 #include "PixelReference.h"
-#include "Render/Kernels/ChannelTables.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

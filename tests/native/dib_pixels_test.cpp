@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "Render/Kernels/DibPixels.h"
+#include "Kernels/DibPixels.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 TEST(DibPixels, RowStrideIsPaddedToFourBytes) {
     EXPECT_EQ(DibRowStride(1, 1), 4u);

@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "Render/Kernels/CpuFeatures.h"
-#include "Render/Kernels/FrameStatistics.h"
-#include "Render/Kernels/FrameStatisticsPaths.h"
+#include "Kernels/CpuFeatures.h"
+#include "Kernels/FrameStatistics.h"
+#include "Kernels/FrameStatisticsPaths.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

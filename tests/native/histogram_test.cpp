@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "Render/Kernels/FrameStatistics.h"
-#include "Render/Kernels/Histogram.h"
+#include "Kernels/FrameStatistics.h"
+#include "Kernels/Histogram.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/PixelPipeline.h"
 #include "PixelReference.h"
-#include "Render/Kernels/PixelPipeline.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

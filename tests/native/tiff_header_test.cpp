@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Common/FileExtension.h"
-#include "Render/Kernels/TiffHeader.h"
+#include "Kernels/TiffHeader.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "Render/Kernels/CpuFeatures.h"
-#include "Render/Kernels/VextUnpack.h"
+#include "Kernels/CpuFeatures.h"
+#include "Kernels/VextUnpack.h"
 #include "vext_packing.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

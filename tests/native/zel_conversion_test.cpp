@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "Kernels/ZelConversion.h"
 #include "PixelReference.h"
-#include "Render/Kernels/ZelConversion.h"
 
-using namespace Render::Kernels;
+using namespace Kernels;
 
 namespace {
 

@@ -28,8 +28,7 @@ TEST(ImageProcessor, StartsAtTheDocumentedDefaults) {
     EXPECT_EQ(processor->Mode(), uint32_t(Render::WbOff));
     EXPECT_EQ(processor->GainShift(), 0u);
     EXPECT_FLOAT_EQ(processor->Gamma(), 1.0f);
-    for (uint32_t i = 0; i < 65536; i += 251)
-        EXPECT_EQ(processor->TableValue(Render::Kernels::ChannelGrey, uint16_t(i)), i);
+    for (uint32_t i = 0; i < 65536; i += 251) EXPECT_EQ(processor->TableValue(Kernels::ChannelGrey, uint16_t(i)), i);
 }
 
 TEST(ImageProcessor, OperationsReachTheTables) {
@@ -39,8 +38,8 @@ TEST(ImageProcessor, OperationsReachTheTables) {
     processor->SetManualBalance(500, 1000, 250);
     const auto expected = pixelref::ChannelTables(pixelref::GammaTable(1.0f), 100, 1100, 250, 1000, 500);
     for (uint32_t i = 0; i < 65536; i += 13) {
-        ASSERT_EQ(processor->TableValue(Render::Kernels::ChannelRed, uint16_t(i)), expected.red[i]) << i;
-        ASSERT_EQ(processor->TableValue(Render::Kernels::ChannelBlue, uint16_t(i)), expected.blue[i]) << i;
+        ASSERT_EQ(processor->TableValue(Kernels::ChannelRed, uint16_t(i)), expected.red[i]) << i;
+        ASSERT_EQ(processor->TableValue(Kernels::ChannelBlue, uint16_t(i)), expected.blue[i]) << i;
     }
     processor->SetWhiteBalanceMode(Render::WbPixel);
     processor->PickBalancePixel(3, 4);

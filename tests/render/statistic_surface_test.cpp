@@ -306,7 +306,7 @@ TEST_F(StatisticSurfaceTest, LabelsAndValuesAreDrawnOnTheirLines) {
     surface->ToggleStatistics();
     surface->SetStatisticsMask(0xFFFF);
     ASSERT_TRUE(DrawFrame(*surface, Uniform(8, 8, 1000)));
-    const Render::Kernels::FrameStatistics s = surface->LastStatistics();
+    const Kernels::FrameStatistics s = surface->LastStatistics();
     EXPECT_EQ(s.deviation, 0.0);
     EXPECT_EQ(s.thresholdDeviation, 0.0);
     EXPECT_EQ(s.mean, 1000.0);
@@ -359,7 +359,7 @@ TEST_F(StatisticSurfaceTest, TextStaysReadableOverFullHeightBars) {
     frame.height = uint32_t(frame.samples.size() / 512);
     ASSERT_TRUE(DrawFrame(*surface, frame));
     const Image image = ReadBack(*surface);
-    const Render::Kernels::FrameStatistics s = surface->LastStatistics();
+    const Kernels::FrameStatistics s = surface->LastStatistics();
     const double values[] = {s.deviation, s.thresholdDeviation, s.mean, s.meanDifference, s.dynamicRange};
     const uint32_t barColours[] = {Shown(Render::kHistogramBar), Shown(Render::kHistogramTick),
                                    Shown(Render::kHistogramTickLine)};
@@ -420,7 +420,7 @@ Literal LiteralStatistics(const std::vector<uint16_t>& current, const std::vecto
     return literal;
 }
 
-void ExpectStatistics(const Render::Kernels::FrameStatistics& s, const Literal& literal) {
+void ExpectStatistics(const Kernels::FrameStatistics& s, const Literal& literal) {
     EXPECT_NEAR(s.mean, literal.mean, 1e-9 * std::max(1.0, literal.mean));
     EXPECT_NEAR(s.deviation, literal.deviation, 1e-6);
     EXPECT_NEAR(s.thresholdDeviation, literal.thresholdDeviation, 1e-6);

@@ -1,6 +1,8 @@
 #pragma once
-// Zoom levels of the frame view. 100 is the natural size; the negative values
-// are the fitting modes; any other value is a percentage.
+// Zoom levels of a zoom window (ZoomWindow.h) and the sizes they give. 100 is
+// the natural size; the negative values are the fitting modes; any other
+// value is a percentage. The program's captions and steps are in
+// AppGui/ZoomSteps.h.
 #include <windows.h>
 
 namespace AppGui {
@@ -16,15 +18,6 @@ int ClampZoom(int zoom);
 
 // The child's size for a zoom, from its natural size and the host's client size.
 SIZE ZoomedSize(int zoom, SIZE natural, SIZE client);
-
-// The caption of a zoom, e.g. "(Масштаб 150%)", written into one buffer
-// shared by every caller (valid until the next call).
-const wchar_t* ZoomCaption(int zoom);
-
-// The main window's +10% and -10% steps: from a fitting mode both go to 100;
-// up stops at 800; down goes in tens while the zoom is at least 40, else to 30.
-int ZoomStepUp(int zoom);
-int ZoomStepDown(int zoom);
 
 // The zoom of one host: the level and the natural size taken whenever a new
 // level is set while the zoom is 100.

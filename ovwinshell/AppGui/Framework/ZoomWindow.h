@@ -1,10 +1,10 @@
 #pragma once
 // ZoomWindow<Pane>: a ScrollableWindow that sizes its pane to a zoom level
-// (Zoom.h) and answers the zoom messages of the frame view:
+// (Zoom.h) and answers the zoom messages (ZoomMessages.h) its pane sends:
 // UWM_GET_ZOOM returns the zoom, UWM_SET_ZOOM (wParam = zoom) sets it.
-#include "AppGui/AppMessages.h"
 #include "ScrollableWindow.h"
 #include "Zoom.h"
+#include "ZoomMessages.h"
 
 namespace AppGui {
 
@@ -15,7 +15,6 @@ public:
 
     int Zoom() const { return state_.Zoom(); }
     SIZE NaturalSize() const { return state_.Natural(); }
-    const wchar_t* Caption() const { return ZoomCaption(state_.Zoom()); }
 
     // Resizes the pane for the zoom (clamped to -75..800), re-lays out the
     // scroll bars and repaints host and pane.

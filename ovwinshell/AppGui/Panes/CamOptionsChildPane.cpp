@@ -23,7 +23,6 @@ using namespace Options;
 namespace {
 
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
-constexpr uint32_t kSyncOutput = 0x400011;
 constexpr uint32_t kBinningOption = 0x40004d;
 // Our choices for the two settings the camera may supply: the enum option
 // whose value bounds the digital gain and the scalar option (read in unit 5)
@@ -31,9 +30,7 @@ constexpr uint32_t kBinningOption = 0x40004d;
 constexpr uint32_t kGainBoundOption = 0x40000b;
 constexpr uint32_t kCentringOption = 0x40000c;
 constexpr int kDefaultWidth = 8 + kHolderWidth;
-// VEXT scalars shown and applied at once beside exposure, region and the
-// rate-dependent setting; and the ZEL options the pane leaves out.
-constexpr uint32_t kVextOption700001 = 0x700001;
+// The ZEL options the pane leaves out.
 constexpr uint32_t kZelHiddenOptions[] = {0x40000f, kSyncOutput, 0x400012, 0x400048, 0x400049, 0x40004a, 0x40004b};
 
 bool Contains(std::initializer_list<uint32_t> ids, uint32_t id) {
@@ -128,7 +125,7 @@ void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
         switch (option->GetKind()) {
             case OvTypeLib::OptionKindScalar: {
                 int mode = -1;
-                if (Contains({kExposure, kRegion, kVextGain, kPretrigger, kRateDependent, kVextOption700001}, id))
+                if (Contains({kExposure, kRegion, kVextGain, kPretrigger, kRateDependent, kVextExtraScalar}, id))
                     mode = ApplyAtOnce;
                 else if (Contains({kFramePosition, kFramePercent}, id))
                     mode = ApplyAsWhole;

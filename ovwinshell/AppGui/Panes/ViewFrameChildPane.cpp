@@ -180,7 +180,7 @@ void ViewFrameChildPane::OnFrameSize(WPARAM size) {
 
 int ViewFrameChildPane::ParentZoom() const {
     HWND parent = GetParent(Handle());
-    return parent ? static_cast<int>(SendMessageW(parent, UWM_GET_ZOOM, 0, 0)) : 100;
+    return parent ? static_cast<int>(SendMessageW(parent, UWM_GET_ZOOM, 0, 0)) : kZoomNatural;
 }
 
 void ViewFrameChildPane::OnButtonDown(POINT point) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "AppGui/Framework/Window.h"
+#include "AppGui/Framework/Zoom.h"
 
 namespace Render {
 class FrameSurface;
@@ -94,7 +95,7 @@ private:
 template <class GetPixel>
 void FormatTipText(wchar_t* text, size_t length, POINT view, int zoom, GetPixel&& getPixel) {
     if (!text || length == 0) return;
-    if (zoom < 100) {
+    if (zoom < kZoomNatural) {
         size_t i = 0;
         for (; kZoomTooSmallText[i] && i + 1 < length; ++i) text[i] = kZoomTooSmallText[i];
         text[i] = L'\0';

@@ -13,7 +13,7 @@
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "AppGui/VextControlPanel/Playback.h"
 #include "DShow/AviExport.h"
-#include "DShow/IOvSourceControl.h"
+#include "IOvSourceControl.h"
 #include "Render/ImageProcessor.h"
 
 namespace AppGui::VextPanel {

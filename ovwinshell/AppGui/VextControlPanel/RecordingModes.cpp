@@ -15,12 +15,6 @@ namespace AppGui::VextPanel {
 using namespace DllModule::Lib3Wrapper::OvTypeLib;
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
 
-namespace {
-
-constexpr uint32_t kTotalFrames = 0x900003;
-
-}  // namespace
-
 void RecordingModes::LookUpOptions() {
     IOvSystem* system = session_.OpenSystem();
     auto scalar = [&](uint32_t id) -> IOvScalarOption* {

@@ -15,15 +15,29 @@ constexpr uint32_t kDataFormat = 0x400008;
 constexpr uint32_t kFrameMultiplier = 0x400009;  // VEXT: memory partitions
 constexpr uint32_t kVextGain = 0x40000A;
 constexpr uint32_t kPretrigger = 0x40000D;
+constexpr uint32_t kSyncOutput = 0x400011;
+// A camera may offer its synchronisation mode under this id instead of kSyncMode.
+constexpr uint32_t kWorkMode = 0x400017;
 constexpr uint32_t kFrameIndex = 0x400020;
 constexpr uint32_t kFramePercent = 0x400054;
 constexpr uint32_t kRateDependent = 0x400055;
+// A VEXT scalar that the options pane applies at once, as it does the
+// exposure. The simulated library does not offer it, so what the camera
+// means by it is not known here; the name says only that it is VEXT's.
+constexpr uint32_t kVextExtraScalar = 0x700001;
+
+// Information values (OvLib3GetInfoScalarVal), read-only.
+constexpr uint32_t kSensorTemperature = 0x900001;  // °C; the status bar's " T = "
+// VEXT: first the frames the memory holds per partition, second the frames of the recorded film.
+constexpr uint32_t kTotalFrames = 0x900003;
 
 // Enum values.
+constexpr int32_t kSyncOutputStrobe = 2;
 constexpr int32_t kSyncSoftwareStart = 4;
 constexpr int32_t kSyncExternal = 5;
 constexpr int32_t kSyncInternal = 6;
-constexpr int32_t kDataFormat8Bit = 17;
+constexpr int32_t kDataFormat8Bit = 17;    // 8-bit data in the high byte of each sample
+constexpr int32_t kSyncRecordOnEdge = 33;  // VEXT: record on the trigger's edge
 constexpr int32_t kRecordRing = 37;
 
 // Units of scalar options.

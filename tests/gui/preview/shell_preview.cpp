@@ -18,6 +18,7 @@
 #include "AppGui/Framework/ScrollableWindow.h"
 #include "AppGui/Framework/SplittedWindow.h"
 #include "AppGui/Framework/ZoomWindow.h"
+#include "AppGui/ZoomSteps.h"
 #include "resource.h"
 
 namespace {
@@ -129,7 +130,7 @@ protected:
                     auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
                     tooltip_ = LoadText(static_cast<UINT>(info->hdr.idFrom));
                     if (info->hdr.idFrom >= ID_ZOOM_100 && info->hdr.idFrom <= ID_ZOOM_OUT)
-                        tooltip_ += client_->SecondPane().FirstPane().Caption();
+                        tooltip_ += ZoomCaption(client_->SecondPane().FirstPane().Zoom());
                     info->lpszText = tooltip_.data();
                     result = 0;
                     return true;
@@ -224,14 +225,15 @@ private:
     }
 
     void ShowZoom() {
-        SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(client_->SecondPane().FirstPane().Caption()));
+        SendMessageW(status_, SB_SETTEXTW, 1,
+                     reinterpret_cast<LPARAM>(ZoomCaption(client_->SecondPane().FirstPane().Zoom())));
     }
 
     void OnCommand(UINT id) {
         ZoomWindow<FrameStandIn>& zoom = client_->SecondPane().FirstPane();
         switch (id) {
             case ID_ZOOM_100:
-                zoom.SetZoom(100);
+                zoom.SetZoom(kZoomNatural);
                 break;
             case ID_ZOOM_FIT:
                 zoom.SetZoom(kZoomFitWhole);

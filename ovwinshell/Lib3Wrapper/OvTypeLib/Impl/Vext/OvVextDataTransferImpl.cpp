@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "Kernels/VextUnpack.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 #include "Lib3Wrapper/Reported.h"
-#include "Render/Kernels/VextUnpack.h"
 
 namespace DllModule::Lib3Wrapper::OvTypeLib::Impl::Vext {
 
@@ -240,7 +240,7 @@ bool OvDataTransferImpl::Reconfigure() {
     uint64_t blockSize = 0;
     LIB3_CHECK(OvLib3DataheaderGetType(negotiated_.Get(), &dataType, &second, &blockSize, err_), err_);
     // The unpacker reads whole blocks; a smaller DMA block would be read past its end.
-    if (blockSize < Render::Kernels::VextPartBytes(pixels)) {
+    if (blockSize < Kernels::VextPartBytes(pixels)) {
         ReportHere(__LINE__, "DMA block size is smaller than the frame part.");
         return false;
     }
@@ -250,7 +250,7 @@ bool OvDataTransferImpl::Reconfigure() {
     for (auto& background : backgrounds_) background.resize(pixelCount_);
     dma_.Create(blockSize);
     const size_t planeWords =
-        std::max<size_t>(size_t(pixelCount_) * 4 / 10 + 1024, Render::Kernels::VextPlaneWords(pixelCount_));
+        std::max<size_t>(size_t(pixelCount_) * 4 / 10 + 1024, Kernels::VextPlaneWords(pixelCount_));
     for (auto& plane : planes_) plane.resize(planeWords);
     formatValid_ = true;
     return true;
@@ -308,7 +308,7 @@ bool OvDataTransferImpl::ReadPart(int part) {
 
 void OvDataTransferImpl::UnpackPart(int part) {
     if (!formatValid_) return;
-    Render::Kernels::UnpackVextPart(dma_.Buffer(part), pixelCount_, planes_[part].data());
+    Kernels::UnpackVextPart(dma_.Buffer(part), pixelCount_, planes_[part].data());
 }
 
 // The background plane of this frame: planes 0, 1, 2 for the first three
@@ -333,9 +333,8 @@ bool OvDataTransferImpl::CombineInto(IOvFrame** frame, uint32_t* layout) {
     const uint32_t* planes[DmaContext::kParts] = {planes_[0].data(), planes_[1].data(), planes_[2].data(),
                                                   planes_[3].data()};
     const uint16_t* background = NextBackground();
-    Render::Kernels::CombineVextPlanes(planes, pixelCount_, background,
-                                       background ? Render::Kernels::kVextBackgroundOffset : 0,
-                                       reinterpret_cast<uint16_t*>(pixels));
+    Kernels::CombineVextPlanes(planes, pixelCount_, background, background ? Kernels::kVextBackgroundOffset : 0,
+                               reinterpret_cast<uint16_t*>(pixels));
     *frame = &frame_;
     *layout = format == kFormatMosaic ? Bayer : Mono;
     return true;

@@ -5,13 +5,14 @@
 #include "Lib3Wrapper/OvTypeLib/Impl/OvOptionList.h"
 #include "Lib3Wrapper/OvTypeLib/Impl/OvScalarOptionImpl.h"
 #include "Lib3Wrapper/OvTypeLib/Impl/OvSystemCommon.h"
+#include "Lib3Wrapper/OvTypeLib/OptionIds.h"
 
 namespace DllModule::Lib3Wrapper::OvTypeLib::Impl::Vext {
 
 namespace {
+using namespace OptionIds;
 const char* const kUnitPath = ".\\Lib3Wrapper\\OvTypeLib\\Impl\\Vext\\OvVextSystemImpl";
 constexpr uint32_t kVextListSelector = 1;
-constexpr uint32_t kTotalFramesInterface = 0x900003;
 const char* const kTotalFramesName = "Total frames count";
 
 // Option values a transfer mode expects before it is selected.
@@ -20,8 +21,11 @@ struct Preset {
     bool scalar;
     int32_t value;
 };
-const Preset kLivePresets[] = {{0x400009, true, 2}, {0x400005, false, 37}, {0x400004, false, 33}, {0x400011, false, 2}};
-const Preset kRecordingPresets[] = {{0x400009, true, 1}, {0x400011, false, 2}};
+const Preset kLivePresets[] = {{kFrameMultiplier, true, 2},
+                               {kRecordMode, false, kRecordRing},
+                               {kSyncMode, false, kSyncRecordOnEdge},
+                               {kSyncOutput, false, kSyncOutputStrobe}};
+const Preset kRecordingPresets[] = {{kFrameMultiplier, true, 1}, {kSyncOutput, false, kSyncOutputStrobe}};
 }  // namespace
 
 OvSystemImpl::OvSystemImpl(OVHANDLE handle) : handle_(handle) {
@@ -45,10 +49,10 @@ bool OvSystemImpl::Init() {
         FillOptionsAfterInit(options_, handle_, err_);
         OVHANDLE totalFrames = 0;
         int32_t first = 0, second = 0;
-        if (OvLib3SystemGetCInterface(handle_, kTotalFramesInterface, 0, &totalFrames, err_) <= 0 &&
+        if (OvLib3SystemGetCInterface(handle_, kTotalFrames, 0, &totalFrames, err_) <= 0 &&
             OvLib3GetInfoScalarVal(totalFrames, &first, &second, err_) == 0) {
-            options_.Append(std::make_unique<OvScalarOptionImpl>(kTotalFramesInterface, 0, kTotalFramesName,
-                                                                 OptionKindInfo, totalFrames));
+            options_.Append(
+                std::make_unique<OvScalarOptionImpl>(kTotalFrames, 0, kTotalFramesName, OptionKindInfo, totalFrames));
         }
         info_ = ReadSystemInfo(handle_, err_);
         return true;
