@@ -14,6 +14,21 @@ namespace {
 
 void ReleaseLibrarySystem(uint32_t typeId) { Lib3ReleaseSystem(typeId); }
 
+template <class T, class Item>
+bool Listed(const std::vector<T*>& list, const Item& item) {
+    return std::find(list.begin(), list.end(), &item) != list.end();
+}
+
+// Calls `tell` for each member, the latest first when `latestFirst`; a member
+// that leaves the list meanwhile (itself or another) is not told any more.
+template <class T, class Tell>
+void TellStillListed(const std::vector<T*>& list, bool latestFirst, Tell tell) {
+    std::vector<T*> members = list;
+    if (latestFirst) std::reverse(members.begin(), members.end());
+    for (T* member : members)
+        if (Listed(list, *member)) tell(*member);
+}
+
 }  // namespace
 
 CameraSession::CameraSession(ReleaseSystem release) : release_(release ? release : ReleaseLibrarySystem) {}
@@ -86,35 +101,28 @@ void CameraSession::RequestPause() {
 }
 
 void CameraSession::AddUser(TransferUser& user) {
-    if (!HasUser(user)) users_.push_back(&user);
+    if (!Listed(users_, user)) users_.push_back(&user);
 }
 
 void CameraSession::RemoveUser(TransferUser& user) { std::erase(users_, &user); }
 
-bool CameraSession::HasUser(const TransferUser& user) const {
-    return std::find(users_.begin(), users_.end(), &user) != users_.end();
-}
+bool CameraSession::HasUser(const TransferUser& user) const { return Listed(users_, user); }
 
 void CameraSession::AddOptionListener(OptionListener& listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+    if (!Listed(listeners_, listener)) listeners_.push_back(&listener);
 }
 
 void CameraSession::RemoveOptionListener(OptionListener& listener) { std::erase(listeners_, &listener); }
 
 void CameraSession::NotifyOptionChanged(uint32_t id) {
-    // A listener may leave the list while it is told.
-    const std::vector<OptionListener*> listeners = listeners_;
-    for (OptionListener* listener : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->OptionChanged(id);
+    TellStillListed(listeners_, false, [id](OptionListener& listener) { listener.OptionChanged(id); });
 }
 
 void CameraSession::Close() {
     // Every user stops before the transfer and the system go away, the
     // latest first. Users stay registered (the worker serves the next camera
-    // too); one may take itself off the list while it stops.
-    const std::vector<TransferUser*> users = users_;
-    for (auto user = users.rbegin(); user != users.rend(); ++user)
-        if (HasUser(**user)) (*user)->StopUsingTransfer();
+    // too); an export takes itself off the list when it stops.
+    TellStillListed(users_, true, [](TransferUser& user) { user.StopUsingTransfer(); });
     IOvSystem* system = OpenSystem();
     {
         CritSecLock guard(lock_);

@@ -85,8 +85,8 @@ public:
     void RemoveOptionListener(OptionListener& listener);
     void NotifyOptionChanged(uint32_t id);
 
-    // Stops every user, stops the camera's input, releases the system and
-    // forgets the camera's name and snapshots. Nothing happens without a system.
+    // Stops every user, then stops the camera's input and releases the system
+    // (when there is one), and forgets the camera's name and snapshots.
     void Close();
 
 private:

@@ -19,18 +19,9 @@ void TellCaptureState(HWND mainWindow, Mode mode, const std::wstring& text) {
     if (mainWindow) SendMessageW(mainWindow, UWM_CAPTURE_STATE, WPARAM(mode), reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::wstring PanelControls::Text(int id) const {
-    HWND item = Item(id);
-    const int length = item ? GetWindowTextLengthW(item) : 0;
-    std::wstring text(size_t(length) + 1, L'\0');
-    if (item) GetWindowTextW(item, text.data(), length + 1);
-    text.resize(wcslen(text.c_str()));
-    return text;
-}
-
 int32_t PanelControls::Int(int id) const {
     BOOL ok = FALSE;
-    return int32_t(GetDlgItemInt(dialog_, id, &ok, TRUE));
+    return int32_t(GetDlgItemInt(Dialog(), id, &ok, TRUE));
 }
 
 void PanelControls::Enable(std::initializer_list<int> ids, bool enabled) const {

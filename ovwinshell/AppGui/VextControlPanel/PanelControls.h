@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "AppGui/Framework/Dialog.h"
+
 namespace AppGui::VextPanel {
 
 enum Mode { ModeSetup = 0, ModeRecording = 1, ModePlayback = 2, ModeSaving = 3 };
@@ -23,19 +25,18 @@ void TellCaptureState(HWND mainWindow, Mode mode, const std::wstring& text);
 
 class PanelControls {
 public:
-    void Attach(HWND dialog, HWND toolbar) {
-        dialog_ = dialog;
-        toolbar_ = toolbar;
-    }
-    HWND Dialog() const { return dialog_; }
+    explicit PanelControls(const DialogBase& dialog) : dialog_(dialog) {}
+    // The toolbar once it exists (null again when it is gone).
+    void SetToolbar(HWND toolbar) { toolbar_ = toolbar; }
+    HWND Dialog() const { return dialog_.Handle(); }
     HWND Toolbar() const { return toolbar_; }
-    HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+    HWND Item(int id) const { return dialog_.Item(id); }
 
-    std::wstring Text(int id) const;
-    void SetText(int id, const std::wstring& text) const { SetDlgItemTextW(dialog_, id, text.c_str()); }
+    std::wstring Text(int id) const { return dialog_.ItemText(id); }
+    void SetText(int id, const std::wstring& text) const { dialog_.SetItemText(id, text); }
     int32_t Int(int id) const;
-    void SetInt(int id, int32_t value) const { SetDlgItemInt(dialog_, id, UINT(value), TRUE); }
-    bool Checked(int id) const { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
+    void SetInt(int id, int32_t value) const { SetDlgItemInt(Dialog(), id, UINT(value), TRUE); }
+    bool Checked(int id) const { return IsDlgButtonChecked(Dialog(), id) == BST_CHECKED; }
     void Show(int id, bool shown) const { ShowWindow(Item(id), shown ? SW_SHOW : SW_HIDE); }
     void Enable(std::initializer_list<int> ids, bool enabled) const;
     void SetButtons(std::initializer_list<UINT> ids, bool enabled) const;
@@ -52,7 +53,7 @@ public:
 private:
     void SetButton(UINT id, bool enabled) const;
 
-    HWND dialog_ = nullptr;
+    const DialogBase& dialog_;
     HWND toolbar_ = nullptr;
 };
 

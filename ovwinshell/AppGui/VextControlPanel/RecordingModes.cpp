@@ -49,10 +49,15 @@ void RecordingModes::LeaveFilm() {
     if (state_.mode == ModePlayback || state_.mode == ModeSaving) playback_.Leave();
 }
 
-void RecordingModes::EnterSetup() {
-    if (!ConfirmFilmLoss()) return;
+bool RecordingModes::LeaveMode() {
+    if (!ConfirmFilmLoss()) return false;
     renderer_.SendCommand(Render::CommandStop);
     if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    return true;
+}
+
+void RecordingModes::EnterSetup() {
+    if (!LeaveMode()) return;
     renderer_.SetNotifyWindow(nullptr);
     if (!session_.SelectTransfer(TransferLive)) return;
     UpdateRateDependent();
@@ -66,9 +71,7 @@ void RecordingModes::EnterSetup() {
 }
 
 void RecordingModes::EnterRecording() {
-    if (!ConfirmFilmLoss()) return;
-    renderer_.SendCommand(Render::CommandStop);
-    if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    if (!LeaveMode()) return;
     if (state_.mode == ModeSetup) {
         // Live frames preset the camera's own synchronisation: the user's
         // options are written again before the camera records.

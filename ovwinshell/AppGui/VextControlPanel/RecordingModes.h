@@ -49,6 +49,8 @@ public:
 
 private:
     bool ConfirmFilmLoss();
+    // Asks before a film is lost, then stops the worker and the camera's input.
+    bool LeaveMode();
     void LeaveFilm();
     void UpdateRateDependent();
     void UpdateAvailableFrames();

@@ -32,6 +32,7 @@ VextCommandBar::VextCommandBar(CameraSession& session, Render::PrivateRenderer& 
     : ModelessDialog(IDD_VEXT_PANEL),
       session_(session),
       renderer_(renderer),
+      controls_(*this),
       playback_(controls_, state_, renderer),
       background_(controls_, state_, session, renderer),
       modes_(controls_, state_, session, renderer, playback_, background_),
@@ -48,7 +49,7 @@ VextCommandBar::~VextCommandBar() {
 HWND VextCommandBar::Create(HWND parent) { return ModelessDialog::Create(parent, &Glob::CMyMessageLoop::Instance()); }
 
 bool VextCommandBar::OnInitDialog(HWND) {
-    controls_.Attach(Handle(), CreateToolbar());
+    controls_.SetToolbar(CreateToolbar());
     modes_.LookUpOptions();
     controls_.Show(IDC_VEXT_STATUS, true);
     controls_.SetButtons({ID_VEXT_STOP}, false);
@@ -98,7 +99,7 @@ bool VextCommandBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             return true;
         case WM_DESTROY:
             if (controls_.Toolbar()) DestroyWindow(controls_.Toolbar());
-            controls_.Attach(Handle(), nullptr);
+            controls_.SetToolbar(nullptr);
             result = 0;
             return true;
         case WM_NOTIFY: {
