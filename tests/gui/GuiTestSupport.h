@@ -90,6 +90,18 @@ inline std::wstring ScratchFile(const std::wstring& name) {
     return path;
 }
 
+// Deletes the files of a scratch folder and the folder: a test leaves nothing behind.
+inline bool RemoveFolder(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return RemoveDirectoryW(folder.c_str()) != 0;
+}
+
 inline bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The raw text of a file as UTF-16 (private-profile files of Wine are

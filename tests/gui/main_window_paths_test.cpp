@@ -78,8 +78,7 @@ protected:
         if (window_ && window_->Handle()) DestroyWindow(window_->Handle());
         Pump();
         window_.reset();
-        EmptyFolder(frames_);
-        RemoveDirectoryW(frames_.c_str());
+        guitest::RemoveFolder(frames_);
     }
     struct Entry {
         const wchar_t* section;

@@ -80,7 +80,8 @@ protected:
         window_.reset();
     }
     void Open(const std::wstring& commandLine) {
-        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), ProfilePathFromCommandLine(commandLine));
+        window_ = std::make_unique<MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(),
+                                               ProfilePathFromCommandLine(commandLine));
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         Pump();
@@ -209,11 +210,17 @@ TEST_F(MainWindowTest, CameraThatFailsToInitialiseIsExplainedInABox) {
 }
 
 TEST_F(MainWindowTest, ProfileWithoutSeriesTurnsSeriesOn) {
-    Open(WriteProfile(L"ov-main-series.ovp", "[SYSTEM]\r\nTYPE_ID=1\r\nNAME=x\r\n"));
+    // The series' frames go to a scratch folder, not the documents folder.
+    const std::wstring folder = TempFolder() + L"ov-main-series";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::string folderEntry =
+        "[PREFERENCES]\r\nCAPTURE_FOLDER=" + std::string(folder.begin(), folder.end()) + "\\\r\n";
+    Open(WriteProfile(L"ov-main-series.ovp", "[SYSTEM]\r\nTYPE_ID=1\r\nNAME=x\r\n" + folderEntry));
     ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
     EXPECT_TRUE(window_->Series());
     Command(ID_CAMERA_CLOSE);
     EXPECT_FALSE(window_->Series());
+    EXPECT_TRUE(guitest::RemoveFolder(folder));
 }
 
 TEST_F(MainWindowTest, StatusRefreshesWithinASecondAreDropped) {
