@@ -68,6 +68,7 @@ private:
     void OnTimer(UINT_PTR id);
     LRESULT OnNotify(NMHDR* header);
 
+    // The camera's life cycle (MainWindowCamera.cpp).
     void NewCamera();
     void OpenProfile();
     void LoadProfile(const std::wstring& path);
@@ -98,6 +99,9 @@ private:
 
     CameraSession& session_;
     Render::PrivateRenderer& renderer_;
+    static constexpr UINT_PTR kSeriesTimer = 111;
+    static constexpr UINT_PTR kExposureTimer = 116;
+
     HMENU menu_ = nullptr;
     HWND mainToolbar_ = nullptr;
     HWND zelToolbar_ = nullptr;
