@@ -1,7 +1,5 @@
 #include "DShow/AviExport.h"
 
-#include <cstdio>
-
 #include "Common/ScreenDepth.h"
 #include "DShow/BuildPolicies.h"
 #include "DShow/CaptureGraph.h"
@@ -39,13 +37,6 @@ int64_t FramesThatFit(uint64_t limit, uint64_t sampleBytes) {
     return int64_t((limit - kHeaderBytes) / (sampleBytes + kPerFrameBytes));
 }
 
-std::wstring TooLargeText(int64_t framesThatFit) {
-    wchar_t text[200];
-    std::swprintf(text, 200, L"Фрагмент не поместится в AVI-файл. Выберите не более %lld кадров.",
-                  static_cast<long long>(framesThatFit));
-    return text;
-}
-
 ExportStart StartAviExport(CaptureGraph& graph, const AviExportRequest& request, bool quiet, int64_t* framesThatFit) {
     uint32_t width = 0, height = 0;
     if (!FrameSize(request.transfer, request.first, &width, &height)) return ExportStart::Failed;
@@ -56,7 +47,6 @@ ExportStart StartAviExport(CaptureGraph& graph, const AviExportRequest& request,
     if (limit && EstimateAviBytes(frames, sampleBytes) > limit) {
         const int64_t fit = FramesThatFit(limit, sampleBytes);
         if (framesThatFit) *framesThatFit = fit;
-        if (!quiet) MessageBoxW(nullptr, TooLargeText(fit).c_str(), L"", MB_OK | MB_ICONERROR);
         return ExportStart::TooLarge;
     }
 

@@ -41,12 +41,10 @@ enum class ExportStart { Running, TooLarge, Failed };
 uint64_t EstimateAviBytes(int64_t frames, uint64_t sampleBytes);
 // How many such frames fit in limit bytes.
 int64_t FramesThatFit(uint64_t limit, uint64_t sampleBytes);
-// The refusal's text.
-std::wstring TooLargeText(int64_t framesThatFit);
-
-// Reads the frame size from the first frame, checks the size limit (a refusal
-// is shown unless quiet; framesThatFit tells how many would fit), configures
-// the source, builds the chain and runs it.
+// Reads the frame size from the first frame, checks the size limit
+// (framesThatFit tells how many would fit; the caller tells the user),
+// configures the source, builds the chain (its failures are shown unless
+// quiet) and runs it.
 ExportStart StartAviExport(CaptureGraph& graph, const AviExportRequest& request, bool quiet,
                            int64_t* framesThatFit = nullptr);
 // Waits until the graph reports the end (EC_COMPLETE, an abort, or

@@ -97,8 +97,7 @@ TEST_F(AviExportTest, FilmThatWouldPassTheLimitIsRefusedBeforeBuilding) {
     EXPECT_EQ(StartAviExport(graph, request, false, &fit), ExportStart::TooLarge);
     EXPECT_GE(fit, 5);
     EXPECT_LT(fit, 10);
-    ASSERT_EQ(MessageBoxCatcher::Boxes().size(), 1u);
-    EXPECT_EQ(MessageBoxCatcher::Boxes()[0].text, TooLargeText(fit));
+    EXPECT_TRUE(MessageBoxCatcher::Boxes().empty());  // the panel tells the user
     EXPECT_FALSE(FileExists(L"dshow_out\\refused.avi"));
     EXPECT_TRUE(transfer_.Acquired().size() <= 1);  // only the first frame's size was read
 

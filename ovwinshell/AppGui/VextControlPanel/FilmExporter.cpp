@@ -124,21 +124,25 @@ void FilmExporter::StartAvi(const std::wstring& name, int32_t first, int32_t las
                                           .compressor = compressor_.Get()};
     // The graph's streaming thread reads the transfer from Run on.
     session_.AddUser(*this);
-    // A graph that cannot be built or run sends no end of its own: the holder
-    // has shown why, and the panel goes back to playback at once.
-    if (DShow::StartAviExport(graph_, request, false) != DShow::ExportStart::Running) {
-        Finish();
-        ReturnToPlayback();
-    }
+    // A graph that is refused, or cannot be built or run, sends no end of its
+    // own: the user is told why, and the panel goes back to playback at once.
+    int64_t framesThatFit = 0;
+    const DShow::ExportStart start = DShow::StartAviExport(graph_, request, false, &framesThatFit);
+    if (start == DShow::ExportStart::Running) return;
+    Finish();
+    if (start == DShow::ExportStart::TooLarge)
+        MessageBoxW(controls_.Dialog(), FillIn(LoadText(IDS_VEXT_TOO_LARGE), {std::to_wstring(framesThatFit)}).c_str(),
+                    LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+    ReturnToPlayback();
 }
 
+// The graph's Stop returns once its streaming thread has ended, Quit once the
+// writer's thread has; either still sends its end (UWM_SEQUENCE_END).
 void FilmExporter::Stop() {
-    if (running_ == FormatAvi) {
+    if (running_ == FormatAvi)
         graph_.Stop();
-    } else if (tiffWriter_) {
-        // The writer's end arrives as UWM_SEQUENCE_END like any other.
+    else if (tiffWriter_)
         tiffWriter_->SendCommand(Render::CommandQuit);
-    }
 }
 
 void FilmExporter::Ended(WPARAM reason) {
@@ -155,19 +159,12 @@ void FilmExporter::ShowProgress(int32_t index) {
 }
 
 void FilmExporter::Finish() {
-    if (running_ == FormatAvi) graph_.Stop();
-    // The writer's thread has ended with its end message; Quit reaps it.
-    if (tiffWriter_) tiffWriter_->SendCommand(Render::CommandQuit);
+    Stop();
     session_.RemoveUser(*this);
 }
 
 void FilmExporter::StopUsingTransfer() {
-    if (!session_.HasUser(*this)) return;  // no export runs
-    // The graph's Stop returns once its streaming thread has ended; Quit
-    // returns once the writer's thread has.
-    graph_.Stop();
-    if (tiffWriter_) tiffWriter_->SendCommand(Render::CommandQuit);
-    session_.RemoveUser(*this);
+    if (session_.HasUser(*this)) Finish();  // else no export runs
 }
 
 void FilmExporter::ReturnToPlayback() {

@@ -43,7 +43,7 @@ public:
 
     // The "Сохранить фрагмент" command.
     void Save();
-    // Stop pressed while saving.
+    // Stop pressed while saving: the export halts and its end follows.
     void Stop();
     // The export's end (UWM_SEQUENCE_END with its reason).
     void Ended(WPARAM reason);
@@ -61,7 +61,7 @@ private:
     void EnterSaving();
     void StartTiff(int32_t first, int32_t last);
     void StartAvi(const std::wstring& name, int32_t first, int32_t last);
-    // Ends the running export's use of the transfer (the writer thread ended, the graph stopped).
+    // Halts the export and ends its use of the transfer.
     void Finish();
     void ReturnToPlayback();
     void ReportWriteFailure();
