@@ -170,9 +170,7 @@ void BenchDisplayAndLiveLoop() {
         return;
     }
     // The camera's part of each live frame: transfer and decoding, nothing drawn.
-    const double fetch = bench::BestSeconds([&] {
-        const OvTypeLib::FrameFetch fetched(transfer, 0);
-    });
+    const double fetch = bench::BestSeconds([&] { const OvTypeLib::FrameFetch fetched(transfer, 0); });
     bench::PrintRow("ZEL live Acquire+GetFrame (sim)", fetch, 1280.0 * 1024, 1280 * 1024 * 2);
     state.Session().Adopt(1, system);
     state.Session().UseTransfer(transfer);

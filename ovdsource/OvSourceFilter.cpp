@@ -199,8 +199,8 @@ HRESULT OvSourceStream::FillBuffer(IMediaSample* sample) {
     if (!fetch.HasSamples()) return S_FALSE;
     if (!processor_) return E_POINTER;
     const int32_t rowBytes = width_ * bytesPerPixel_;
-    processor_->Render8(0, 0, width, height, buffer, rowBytes, static_cast<uint32_t>(screenDepth_),
-                        fetch.Samples(), layout);
+    processor_->Render8(0, 0, width, height, buffer, rowBytes, static_cast<uint32_t>(screenDepth_), fetch.Samples(),
+                        layout);
     sample->SetActualDataLength(rowBytes * height_);
 
     REFERENCE_TIME start = streamTime_;

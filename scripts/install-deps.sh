@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xauth x11-utils locales
   imagemagick libtiff-tools ffmpeg
-  cmake ninja-build googletest g++
+  cmake ninja-build googletest g++ clang-format
 )
 
 missing=()

@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 trap ov_cleanup EXIT
 
+"$here/format-check.sh"
 ov_configure_and_build
 "$here/native-build.sh"
 ov_start_display

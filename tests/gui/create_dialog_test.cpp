@@ -269,7 +269,8 @@ protected:
         CreateDialogTest::TearDown();
     }
     void Open() {
-        window_ = std::make_unique<AppGui::MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), std::wstring());
+        window_ =
+            std::make_unique<AppGui::MainWindow>(AppState::Get().Session(), AppState::Get().Renderer(), std::wstring());
         ASSERT_NE(window_->CreateMain(), nullptr);
         ShowWindow(window_->Handle(), SW_SHOW);
         guitest::Pump();

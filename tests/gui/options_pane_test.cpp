@@ -215,7 +215,9 @@ protected:
         pane_.Build();
         pane_.Fit();
     }
-    OvTypeLib::IOvOption* Option(uint32_t id) { return OvTypeLib::FindSystemOption(AppState::Get().Session().OpenSystem(), id); }
+    OvTypeLib::IOvOption* Option(uint32_t id) {
+        return OvTypeLib::FindSystemOption(AppState::Get().Session().OpenSystem(), id);
+    }
     int32_t ScalarValue(uint32_t id, uint32_t unit) {
         int32_t value = -1;
         Option(id)->AsScalar()->GetValue(unit, &value);
@@ -449,7 +451,8 @@ TEST_F(OptionsPaneTest, RefusedLockResetsTheControls) {
 
 TEST_F(OptionsPaneTest, ApplyAsWholeKeepsTheValueUntilApplied) {
     OpenCamera(1);
-    scalar_option_holder scalar(host_, ApplyAsWhole, AppState::Get().Session().OpenSystem(), Option(0x40000A)->AsScalar(), false);
+    scalar_option_holder scalar(host_, ApplyAsWhole, AppState::Get().Session().OpenSystem(),
+                                Option(0x40000A)->AsScalar(), false);
     scalar.CreateControls(8, 0);
     SetWindowTextW(scalar.Control(kIdEdit), L"700");
     scalar.OnCommand(0, 1, scalar.Control(kIdEdit));
@@ -546,7 +549,8 @@ TEST_F(OptionsPaneTest, CentringFactorIsTheCameraValueInUnitFive) {
     OpenCamera(1);
     guitest::FakeOption factor(OvTypeLib::OptionKindScalar, "factor");
     factor.value = 2;
-    rect_option_holder rect(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400006)->AsRect(), factor.AsScalar());
+    rect_option_holder rect(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400006)->AsRect(),
+                            factor.AsScalar());
     rect.CreateControls(8, 0);
     SetWindowTextW(rect.Control(kIdRectW), L"640");
     SetWindowTextW(rect.Control(kIdRectH), L"512");
@@ -620,7 +624,8 @@ TEST_F(OptionsPaneTest, WorkModesSetTheSyncModeAndTheWorkersStartAndBlocking) {
 TEST_F(OptionsPaneTest, SyncListSwitchesTheWorkersSoftwareStart) {
     OpenCamera(1);
     Render::PrivateRenderer& renderer = AppState::Get().Renderer();
-    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400004)->AsEnum(), renderer);
+    enum_option_holder list(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400004)->AsEnum(),
+                            renderer);
     list.CreateControls(8, 0);
     HWND combo = list.Control(kIdList);
     SendMessageW(combo, CB_SETCURSEL, 0, 0);  // 4: software start
@@ -634,12 +639,14 @@ TEST_F(OptionsPaneTest, SyncListSwitchesTheWorkersSoftwareStart) {
 
 TEST_F(OptionsPaneTest, UnitListIsHiddenOnlyWithASingleUnit) {
     OpenCamera(2);
-    scalar_option_holder factor(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x40000C)->AsScalar(), false);
+    scalar_option_holder factor(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(),
+                                Option(0x40000C)->AsScalar(), false);
     factor.CreateControls(8, 0);
     EXPECT_EQ(factor.Unit(), 5u);
     EXPECT_FALSE(IsWindowVisible(factor.Control(kIdUnits)));
     factor.DestroyControls();
-    scalar_option_holder exposure(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(), Option(0x400002)->AsScalar(), false);
+    scalar_option_holder exposure(host_, ApplyAtOnce, AppState::Get().Session().OpenSystem(),
+                                  Option(0x400002)->AsScalar(), false);
     exposure.CreateControls(8, 0);
     EXPECT_TRUE(IsWindowVisible(exposure.Control(kIdUnits)));
     exposure.DestroyControls();

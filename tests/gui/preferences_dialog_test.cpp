@@ -72,7 +72,8 @@ protected:
     }
     std::wstring path_, savedFolder_;
     DialogDriver driver_;
-    CDlgPreferences dialog_{AppState::Get().Session(), AppGui::Settings::Preferences(TempFolder() + L"ov-preferences-dialog.ini")};
+    CDlgPreferences dialog_{AppState::Get().Session(),
+                            AppGui::Settings::Preferences(TempFolder() + L"ov-preferences-dialog.ini")};
 };
 
 TEST_F(PreferencesDialogTest, ShowsTheStoredFolder) {

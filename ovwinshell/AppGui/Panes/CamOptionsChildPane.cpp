@@ -138,8 +138,7 @@ void CamOptionsChildPane::BuildVext(const wchar_t* profile) {
             }
             case OvTypeLib::OptionKindEnum:
                 if (id == kSyncOutput || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
-                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAsWhole, system, option->AsEnum(),
-                                                           renderer_),
+                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAsWhole, system, option->AsEnum(), renderer_),
                       profile);
                 break;
             case OvTypeLib::OptionKindRect: {
@@ -178,8 +177,7 @@ void CamOptionsChildPane::BuildZel(const wchar_t* profile) {
             case OvTypeLib::OptionKindEnum:
                 if (id == kDataFormat && option->GetIndex() == 0) dataFormat_ = option->AsEnum();
                 if (option->AsEnum() == sync || enum_option_holder::ValueCount(option->AsEnum()) <= 1) break;
-                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAtOnce, system, option->AsEnum(),
-                                                           renderer_),
+                Place(std::make_unique<enum_option_holder>(Handle(), ApplyAtOnce, system, option->AsEnum(), renderer_),
                       profile);
                 break;
             case OvTypeLib::OptionKindRect: {

@@ -20,7 +20,7 @@
 namespace Render {
 class FrameSurface;
 class PrivateRenderer;
-}
+}  // namespace Render
 
 namespace AppGui {
 
