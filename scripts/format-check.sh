@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files '*.cpp' '*.h')
-  long=$(git log --format=%s 4e13f6b5a48fc5abf40c57ce753c2a167b864347..HEAD 2>/dev/null | awk 'length > 72')
+  long=$(git log --format=%s 4e13f6b5a48fc5abf40c57ce753c2a167b864347..HEAD 2>/dev/null | awk 'length > 72' || true)
   if [ -n "$long" ]; then
     echo "commit subjects over 72 characters:"
     echo "$long"
