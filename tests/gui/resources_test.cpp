@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include "AppGui/FailureReport.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Framework/WindowClass.h"
 #include "GuiTestSupport.h"
@@ -98,6 +99,8 @@ TEST(Resources, MessageTexts) {
     EXPECT_EQ(LoadText(IDS_MILLISECONDS), L" мсек");
     EXPECT_EQ(LoadText(IDS_STATUS_TYPE_INFO), L" T = ");
     EXPECT_EQ(LoadText(IDS_STATUS_FPS), L" Fps = %-6.2f");
+    EXPECT_EQ(AppGui::FillIn(LoadText(IDS_VEXT_TOO_LARGE), {L"7"}),
+              L"Фрагмент не поместится в AVI-файл. Выберите не более 7 кадров.");
     EXPECT_EQ(LoadText(IDS_PROFILE_FILTER), L"Файл профиля \"Orvane\"(*.ovp)");
     EXPECT_EQ(LoadText(IDS_ALL_FILES_FILTER), L"Все файлы(*.*)");
 }
