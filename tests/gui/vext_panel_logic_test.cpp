@@ -82,4 +82,20 @@ TEST(VextPanelLogic, FilmNameIsCutAtTheFirstDotOfTheFileName) {
     for (const Case& c : cases) EXPECT_EQ(NormalisedFilmName(c.text, c.avi), c.expected) << c.text;
 }
 
+TEST(VextPanelLogic, FilmPathLiesInTheCaptureFolderUnlessItIsFull) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"bare.avi", L"D:\\кадры\\bare.avi"},
+        {L"sub\\f.avi", L"D:\\кадры\\sub\\f.avi"},
+        {L"C:\\f.avi", L"C:\\f.avi"},
+        {L"c:f.avi", L"c:f.avi"},
+        {L"\\\\host\\f.avi", L"\\\\host\\f.avi"},
+        {L"/tmp/f.avi", L"/tmp/f.avi"},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(AppGui::VextPanel::FilmPathIn(L"D:\\кадры", name), expected) << name;
+        EXPECT_EQ(AppGui::VextPanel::FilmPathIn(L"D:\\кадры\\", name), expected) << name;
+    }
+    EXPECT_EQ(AppGui::VextPanel::FilmPathIn(L"", L"bare.avi"), L"bare.avi");
+}
+
 }  // namespace

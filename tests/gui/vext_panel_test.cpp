@@ -346,6 +346,34 @@ TEST_F(VextPanelTest, StopEndsAnExportOfEitherFormat) {
     EXPECT_EQ(answers_.boxes.size(), 1u);
 }
 
+// A fragment past the film is refused; a bare file name lies in the capture
+// folder with its settings beside it; what the film is made of holds still
+// while it is written.
+TEST_F(VextPanelTest, ExportChecksItsFragmentAndTargetAndHoldsItsControls) {
+    Record();
+    const std::wstring folder = FilmFolder(L"bare");
+    AppState::Get().Session().SetCaptureFolder(folder);
+    SetText(IDC_VEXT_FILE, L"bare.avi");
+    SetText(IDC_VEXT_FIRST, L"0");
+    SetText(IDC_VEXT_LAST, std::to_wstring(Last() + 5));
+    Command(ID_VEXT_SAVE);
+    ASSERT_EQ(answers_.boxes.size(), 1u);
+    EXPECT_NE(answers_.boxes[0].text.find(L"выходит за пределы записи"), std::wstring::npos);
+    EXPECT_EQ(panel_->CurrentMode(), VextCommandBar::ModePlayback);
+
+    SetText(IDC_VEXT_LAST, L"3");
+    Command(ID_VEXT_SAVE);
+    ASSERT_EQ(panel_->CurrentMode(), VextCommandBar::ModeSaving);
+    for (int id : {IDC_VEXT_FORMAT, IDC_VEXT_FILE, IDC_VEXT_LAST, IDC_VEXT_BLACK, IDC_VEXT_GAMMA_ON})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel_->Handle(), id))) << id;
+    ASSERT_TRUE(PumpUntil([&] { return panel_->CurrentMode() == VextCommandBar::ModePlayback; }));
+    EXPECT_TRUE(guitest::FileExists(folder + L"\\bare.avi"));
+    EXPECT_TRUE(guitest::FileExists(folder + L"\\bare.avi.info"));
+    for (int id : {IDC_VEXT_FORMAT, IDC_VEXT_FILE, IDC_VEXT_LAST, IDC_VEXT_BLACK, IDC_VEXT_GAMMA_ON})
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel_->Handle(), id))) << id;
+    EXPECT_EQ(answers_.boxes.size(), 1u);
+}
+
 // Closing the camera (Close, New, Open, or the window) while a film is
 // exported stops the export before the camera is released: no crash, no file
 // written afterwards, and the next camera opens as usual.

@@ -139,4 +139,5 @@
 #define IDS_VEXT_STATE_SAVING 256
 #define IDS_VEXT_STATE_PLAYBACK 257
 #define IDS_VEXT_AVI_FILTER 258
-#define IDS_VEXT_TOO_LARGE 259  // format: the frames that fit
+#define IDS_VEXT_TOO_LARGE 259     // format: the frames that fit
+#define IDS_VEXT_BAD_FRAGMENT 260  // format: first, last; the film's first, last

@@ -47,12 +47,14 @@ Format FilmExporter::SelectedFormat() const {
 
 void FilmExporter::Save() {
     playback_.PauseWorker();
-    const std::wstring name = controls_.Text(IDC_VEXT_FILE);
+    const int32_t first = controls_.Int(IDC_VEXT_FIRST);
+    const int32_t last = controls_.Int(IDC_VEXT_LAST);
+    if (!FragmentInFilm(first, last)) return;
+    const std::wstring typed = controls_.Text(IDC_VEXT_FILE);
+    const std::wstring name = typed.empty() ? typed : FilmPathIn(session_.CaptureFolder(), typed);
     const Format format = SelectedFormat();
     if (format == FormatAvi && !PrepareAviTarget(name)) return;
     EnterSaving();
-    const int32_t first = controls_.Int(IDC_VEXT_FIRST);
-    const int32_t last = controls_.Int(IDC_VEXT_LAST);
     HWND progress = controls_.Item(IDC_VEXT_SAVING_PROGRESS);
     SendMessageW(progress, PBM_SETRANGE32, WPARAM(first), LPARAM(last));
     SendMessageW(progress, PBM_SETPOS, 0, 0);
@@ -64,8 +66,19 @@ void FilmExporter::Save() {
         StartAvi(name, first, last);
 }
 
-// The name check, the overwrite question and the settings companion; false
-// when the save goes no further.
+// A fragment outside the recorded film would be padded with copies of its
+// last frame: it is refused, with the film's range.
+bool FilmExporter::FragmentInFilm(int32_t first, int32_t last) {
+    const int32_t filmFirst = controls_.SliderMinimum(), filmLast = controls_.SliderMaximum();
+    if (first >= filmFirst && last <= filmLast && first <= last) return true;
+    const std::wstring text =
+        FillIn(LoadText(IDS_VEXT_BAD_FRAGMENT),
+               {std::to_wstring(first), std::to_wstring(last), std::to_wstring(filmFirst), std::to_wstring(filmLast)});
+    MessageBoxW(controls_.Dialog(), text.c_str(), LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+// The name check and the overwrite question; false when the save goes no further.
 bool FilmExporter::PrepareAviTarget(const std::wstring& name) {
     // A folder that does not exist is refused here: a graph whose file
     // cannot be opened fails to start and then hangs when it is released.
@@ -84,14 +97,18 @@ bool FilmExporter::PrepareAviTarget(const std::wstring& name) {
             return false;
         DeleteFileW(name.c_str());
     }
-    const std::wstring companion = name + L".info";
-    if (HWND main = session_.MainWindow())
-        SendMessageW(main, UWM_WRITE_OPTIONS, 0, reinterpret_cast<LPARAM>(companion.c_str()));
     return true;
 }
 
 void FilmExporter::EnterSaving() {
     controls_.Enable({IDC_VEXT_FRAME_SLIDER}, false);
+    // What the film is made of holds still until it is written: the fragment,
+    // the target and the display settings the frames are processed with.
+    controls_.Freeze({IDC_VEXT_FIRST,      IDC_VEXT_LAST,      IDC_VEXT_SET_FIRST, IDC_VEXT_SET_LAST, IDC_VEXT_FILE,
+                      IDC_VEXT_BROWSE,     IDC_VEXT_FORMAT,    IDC_VEXT_CODEC,     IDC_VEXT_BLACK,    IDC_VEXT_WHITE,
+                      IDC_VEXT_GAIN,       IDC_VEXT_GAMMA_ON,  IDC_VEXT_GAMMA,     IDC_VEXT_WB_ON,    IDC_VEXT_WB_AUTO,
+                      IDC_VEXT_WB_PIXEL,   IDC_VEXT_WB_MANUAL, IDC_VEXT_WB_BLUE,   IDC_VEXT_WB_GREEN, IDC_VEXT_WB_RED,
+                      IDC_VEXT_BACKGROUND, IDC_VEXT_BINNING});
     controls_.Show(IDC_VEXT_STATUS, false);
     controls_.Show(IDC_VEXT_SAVING, true);
     controls_.Show(IDC_VEXT_SAVING_PROGRESS, true);
@@ -128,7 +145,13 @@ void FilmExporter::StartAvi(const std::wstring& name, int32_t first, int32_t las
     // own: the user is told why, and the panel goes back to playback at once.
     int64_t framesThatFit = 0;
     const DShow::ExportStart start = DShow::StartAviExport(graph_, request, false, &framesThatFit);
-    if (start == DShow::ExportStart::Running) return;
+    if (start == DShow::ExportStart::Running) {
+        // The film's settings companion, beside it; a film that never ran has none.
+        const std::wstring companion = name + L".info";
+        if (HWND main = session_.MainWindow())
+            SendMessageW(main, UWM_WRITE_OPTIONS, 0, reinterpret_cast<LPARAM>(companion.c_str()));
+        return;
+    }
     Finish();
     if (start == DShow::ExportStart::TooLarge)
         MessageBoxW(controls_.Dialog(), FillIn(LoadText(IDS_VEXT_TOO_LARGE), {std::to_wstring(framesThatFit)}).c_str(),
@@ -169,6 +192,7 @@ void FilmExporter::StopUsingTransfer() {
 
 void FilmExporter::ReturnToPlayback() {
     controls_.EnableFilmControls(true);
+    controls_.Thaw();
     controls_.Show(IDC_VEXT_SAVING, false);
     controls_.Show(IDC_VEXT_SAVING_PROGRESS, false);
     controls_.SetButtons({ID_VEXT_SETUP, ID_VEXT_RECORD}, true);

@@ -57,6 +57,7 @@ public:
     void StopUsingTransfer() override;
 
 private:
+    bool FragmentInFilm(int32_t first, int32_t last);
     bool PrepareAviTarget(const std::wstring& name);
     void EnterSaving();
     void StartTiff(int32_t first, int32_t last);

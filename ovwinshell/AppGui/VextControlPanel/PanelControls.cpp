@@ -43,6 +43,18 @@ void PanelControls::EnableFilmControls(bool enabled) const {
     for (int id : kFilmItems) EnableWindow(Item(id), enabled);
 }
 
+void PanelControls::Freeze(std::initializer_list<int> ids) {
+    for (int id : ids) {
+        frozen_.emplace_back(id, IsWindowEnabled(Item(id)) != FALSE);
+        EnableWindow(Item(id), FALSE);
+    }
+}
+
+void PanelControls::Thaw() {
+    for (const auto& [id, enabled] : frozen_) EnableWindow(Item(id), enabled);
+    frozen_.clear();
+}
+
 int32_t PanelControls::SliderMinimum() const {
     return int32_t(SendMessageW(Item(IDC_VEXT_FRAME_SLIDER), TBM_GETRANGEMIN, 0, 0));
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppGui/Framework/Dialog.h"
 
@@ -42,6 +44,9 @@ public:
     void SetButtons(std::initializer_list<UINT> ids, bool enabled) const;
     // The playback buttons and controls that exist only with a film.
     void EnableFilmControls(bool enabled) const;
+    // Disables the items, remembering which were enabled; Thaw gives each its state back.
+    void Freeze(std::initializer_list<int> ids);
+    void Thaw();
 
     // The frame slider: its range and position.
     int32_t SliderMinimum() const;
@@ -55,6 +60,7 @@ private:
 
     const DialogBase& dialog_;
     HWND toolbar_ = nullptr;
+    std::vector<std::pair<int, bool>> frozen_;
 };
 
 }  // namespace AppGui::VextPanel

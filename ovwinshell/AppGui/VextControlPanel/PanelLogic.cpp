@@ -70,4 +70,11 @@ std::wstring NormalisedFilmName(const std::wstring& text, bool avi) {
     return name;
 }
 
+std::wstring FilmPathIn(const std::wstring& folder, const std::wstring& name) {
+    const bool full = (name.size() >= 2 && name[1] == L':') || (!name.empty() && (name[0] == L'\\' || name[0] == L'/'));
+    if (full || folder.empty()) return name;
+    const bool separated = folder.back() == L'\\' || folder.back() == L'/';
+    return folder + (separated ? L"" : L"\\") + name;
+}
+
 }  // namespace AppGui::VextPanel

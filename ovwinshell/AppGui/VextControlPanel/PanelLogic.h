@@ -44,4 +44,8 @@ std::wstring GammaText(int position);
 // followed by ".avi"; empty stays empty.
 std::wstring NormalisedFilmName(const std::wstring& text, bool avi);
 
+// The film's full path: a name without a drive or a leading backslash lies
+// in `folder` (the capture folder), never in whatever folder is current.
+std::wstring FilmPathIn(const std::wstring& folder, const std::wstring& name);
+
 }  // namespace AppGui::VextPanel
