@@ -19,8 +19,9 @@ int32_t NextFrameIndex(int32_t index, double accumulator, const PlaybackRange& r
 }
 
 double NextAccumulator(double accumulator, uint32_t elapsedMs, double speed) {
-    const double advance = double(elapsedMs) * speed * 0.025;
-    return std::fabs(accumulator) >= 1.0 ? advance : accumulator + advance;
+    // The whole frames were stepped; the fraction stays, or every step would
+    // lose up to a frame and playback would run slow.
+    return accumulator - std::trunc(accumulator) + double(elapsedMs) * speed * 0.025;
 }
 
 double FrameRateMeter::Count(long nowMs) {

@@ -276,6 +276,12 @@ TEST_F(VextPanelTest, SteppingWrapsAndTheSpeedKeepsTheDirection) {
     EXPECT_EQ(renderer.GetPlaybackSpeed(), -4.0);
     Scroll(IDC_VEXT_SPEED, 1);
     EXPECT_EQ(renderer.GetPlaybackSpeed(), -0.25);
+    // End on the keyboard: the slider shows x4, and x4 it plays.
+    SendMessageW(GetDlgItem(panel_->Handle(), IDC_VEXT_SPEED), TBM_SETPOS, TRUE, 5);
+    SendMessageW(panel_->Handle(), WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0),
+                 reinterpret_cast<LPARAM>(GetDlgItem(panel_->Handle(), IDC_VEXT_SPEED)));
+    EXPECT_EQ(renderer.GetPlaybackSpeed(), -4.0);
+    Scroll(IDC_VEXT_SPEED, 1);
     Command(ID_VEXT_PLAY);
     EXPECT_EQ(renderer.GetPlaybackSpeed(), 0.25);
     EXPECT_FALSE(panel_->Paused());

@@ -41,11 +41,26 @@ TEST(PlaybackIndex, LiveCamerasStayAtZero) {
     }
 }
 
-TEST(PlaybackIndex, AccumulatorRestartsAfterAUsedStep) {
+TEST(PlaybackIndex, AccumulatorKeepsTheFractionOfAUsedStep) {
     EXPECT_DOUBLE_EQ(NextAccumulator(0.0, 20, 1.0), 0.5);
     EXPECT_DOUBLE_EQ(NextAccumulator(0.5, 20, 1.0), 1.0);
     EXPECT_DOUBLE_EQ(NextAccumulator(1.0, 20, 1.0), 0.5);  // 1.0 was used for a step
+    EXPECT_DOUBLE_EQ(NextAccumulator(1.75, 20, 1.0), 1.25);
     EXPECT_DOUBLE_EQ(NextAccumulator(-2.0, 40, -1.0), -1.0);
+    // Steps of 17 ms at each speed: the frames stepped are the nominal 25 per second x speed.
+    for (double speed : {0.25, 0.5, 1.0, 2.0, 4.0, -4.0}) {
+        const PlaybackRange range{0, 1 << 30, (1 << 30) + 1};
+        double accumulator = 0;
+        int32_t index = speed > 0 ? 0 : range.last;
+        for (int step = 0; step < 1000; ++step) {
+            index = NextFrameIndex(index, accumulator, range);
+            accumulator = NextAccumulator(accumulator, 17, speed);
+        }
+        // Within the last step's frames: it was accumulated but not yet stepped.
+        EXPECT_NEAR(std::abs(index - (speed > 0 ? 0 : range.last)), 17 * 0.025 * 1000 * std::abs(speed),
+                    17 * 0.025 * std::abs(speed) + 1.0)
+            << speed;
+    }
 }
 
 TEST(FrameRateMeter, AveragesAndRestartsAfterSixSeconds) {

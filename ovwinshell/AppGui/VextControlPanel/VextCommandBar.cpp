@@ -233,7 +233,8 @@ void VextCommandBar::FrameIndex(int32_t index) {
 }
 
 void VextCommandBar::OnScroll(HWND slider, int code) {
-    if (code < SB_LINEUP || code > SB_THUMBTRACK) return;
+    // Every move, Home and End too; only the end of a drag moves nothing.
+    if (code == SB_ENDSCROLL) return;
     switch (GetDlgCtrlID(slider)) {
         case IDC_VEXT_FRAME_SLIDER:
             playback_.FrameSliderMoved();
