@@ -147,7 +147,9 @@ bool VextCycle(IOvSystem* system, bool* lockFree) {
     IOvOption* sync = Option(system, kSyncMode);
     if (ok) ok = (!sync || sync->AsEnum()->SetValue(kSyncInternal)) && system->GetDataTransfer(1, &transfer);
     int32_t state = 0;
-    if (ok) ok = !Grab(transfer).ok && transfer->GetState(&state) && state == 1 && system->StopInput(true);
+    // The complete film gives its newest frame once, then its end.
+    if (ok) ok = Grab(transfer).ok && !Grab(transfer).ok && transfer->GetState(&state) && state == 1;
+    if (ok) ok = system->StopInput(true);
     if (ok) ok = system->GetDataTransfer(2, &transfer);
     if (ok) ok = Grab(transfer, 1).ok && Grab(transfer, 7).ok;
     if (transfer) *lockFree = AcquisitionLockFree(transfer);

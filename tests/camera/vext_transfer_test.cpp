@@ -41,10 +41,12 @@ protected:
     IOvDataTransfer* RecordFilm(int32_t frames) {
         SetScalar(kFramePosition, frames);
         IOvDataTransfer* recording = Transfer(1);
+        // The film is already complete: its newest frame once, then the end.
+        EXPECT_EQ(Grab(recording).index, frames - 1);
         int32_t index = 0, state = 0;
-        EXPECT_FALSE(recording->Acquire(&index));  // the film is already complete
+        EXPECT_FALSE(recording->Acquire(&index));
         EXPECT_TRUE(recording->GetState(&state));
-        EXPECT_EQ(state, 1);
+        EXPECT_EQ(state, TransferStateEnded);
         EXPECT_TRUE(system_->StopInput(true));
         return Transfer(2);
     }
@@ -107,6 +109,18 @@ TEST_F(VextTransferTest, PlaybackTouchesTheFrameIndexOnlyForANewIndex) {
     EXPECT_EQ(beyond.index, 7);
 }
 
+// Live frames leave the frame index elsewhere: the first playback request writes it.
+TEST_F(VextTransferTest, AOneFrameFilmRecordedAfterLivePreviewIsRead) {
+    OvSimSetDeterministic(1, 8);
+    Open();
+    ASSERT_TRUE(Grab(Transfer(0)).ok);
+    ASSERT_TRUE(FindOption(system_, kSyncMode)->AsEnum()->SetValue(kSyncInternal));
+    const Grabbed frame = Grab(RecordFilm(1), 0);
+    EXPECT_EQ(frame.index, 0);
+    EXPECT_TRUE(MatchesFilm(frame));
+    EXPECT_EQ(Logger().Count(), 0u);
+}
+
 TEST_F(VextTransferTest, LiveFrameIsTheFifthNewestOfTheRing) {
     OvSimSetDeterministic(1, 3);
     Open();
@@ -152,7 +166,7 @@ TEST_F(VextTransferTest, BackgroundPlanesFollowTheCounterAndSubtractWithTheOffse
     EXPECT_FALSE(playback->SetBackground(4, raw.samples.data()));
 }
 
-TEST_F(VextTransferTest, RecordingBeforeTheFirstFrameFailsSilentlyThenServesTheNewest) {
+TEST_F(VextTransferTest, RecordingBeforeTheFirstFrameWaitsSilentlyThenServesTheNewest) {
     OvSimSetFastMode(0);
     OvSimSetDeterministic(1, 6);
     OvSimSetExternalTriggerRate(1);  // the trigger does not come during the test
@@ -161,11 +175,19 @@ TEST_F(VextTransferTest, RecordingBeforeTheFirstFrameFailsSilentlyThenServesTheN
     SetScalar(kFramePosition, 100);
     IOvDataTransfer* recording = Transfer(1);
     int32_t index = 0, state = 0;
-    EXPECT_FALSE(recording->Acquire(&index));
-    EXPECT_TRUE(recording->GetState(&state));
-    EXPECT_EQ(state, 1);
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_FALSE(recording->Acquire(&index));
+        EXPECT_TRUE(recording->GetState(&state));
+        EXPECT_EQ(state, TransferStateWaiting);  // not the end of the film
+    }
     EXPECT_EQ(Logger().Count(), 0u);
     EXPECT_TRUE(system_->StopInput(true));
+    // Stopped before the trigger, the film is empty: playback fails at once, without a report.
+    IOvDataTransfer* playback = Transfer(2);
+    EXPECT_FALSE(playback->Acquire(&index));
+    EXPECT_TRUE(playback->GetState(&state));
+    EXPECT_EQ(state, TransferStateEnded);
+    EXPECT_EQ(Logger().Count(), 0u);
 
     // Internal sync at 50 frames per second: a 2-second film, read while it grows.
     ASSERT_TRUE(FindOption(system_, kSyncMode)->AsEnum()->SetValue(6));
@@ -196,6 +218,7 @@ TEST_F(VextTransferTest, EachFailureIsReportedOnceWithItsText) {
         {"DMA block size is smaller than the frame part.", [](int on) { OvSimSetVextBlockShortfall(on ? 8 : 0); },
          false},
     };
+    OvSimSetDeterministic(1, 7);
     Open();
     IOvDataTransfer* playback = RecordFilm(4);
     for (const Case& c : cases) {
@@ -210,8 +233,34 @@ TEST_F(VextTransferTest, EachFailureIsReportedOnceWithItsText) {
         c.arm(0);
         EXPECT_EQ(Logger().Count(), 1u);
         EXPECT_EQ(ReportsWith(c.text), 1u);
-        playback = Transfer(2);
-        EXPECT_TRUE(Grab(playback, 1).ok);
+        // The same transfer goes on, with the frame asked for.
+        EXPECT_TRUE(MatchesFilm(Grab(playback, 1)));
+    }
+}
+
+// A failed call of a readout costs that frame only: parts it left queued in
+// the camera are never read as a later frame's.
+TEST_F(VextTransferTest, AFailedReadoutCostsThatFrameOnly) {
+    const char* const calls[] = {"OvLib3InDInterfaceQueryReady", "OvLib3InDInterfaceBeginBlock",
+                                 "OvLib3InDInterfaceStartDma",   "OvLib3InDInterfaceQueryDmaEnd",
+                                 "OvLib3InDInterfaceEndBlock",   "OvLib3InDInterfaceGetType",
+                                 "OvLib3DataHeaderCompare",      "OvLib3CallCInterface_1",
+                                 "OvLib3CallCInterface_0",       "OvLib3OptionSetScalar"};
+    OvSimSetDeterministic(1, 5);
+    Open();
+    IOvDataTransfer* playback = RecordFilm(6);
+    for (const char* call : calls) {
+        for (uint32_t nth : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
+            ASSERT_TRUE(Grab(playback, 0).ok);
+            Logger().Clear();
+            OvSimFailCall(call, nth, 0);
+            const Grabbed failed = Grab(playback, 1);
+            OvSimClearFaults();
+            // A frame either fails with one report or is the right one.
+            EXPECT_TRUE(failed.ok ? MatchesFilm(failed) : ::testing::AssertionResult(Logger().Count() == 1u));
+            for (int32_t index : {2, 3, 4}) EXPECT_TRUE(MatchesFilm(Grab(playback, index)));
+        }
     }
 }
 

@@ -32,6 +32,7 @@ void RecordingModes::LookUpOptions() {
     framePosition_ = scalar(kFramePosition);
     multiplier_ = scalar(kFrameMultiplier);
     totalFrames_ = scalar(kTotalFrames);
+    syncMode_ = enumerated(kSyncMode);
     background_.SetOptions({.pretrigger = scalar(kPretrigger),
                             .framePosition = framePosition_,
                             .exposure = scalar(kExposure),
@@ -83,7 +84,9 @@ void RecordingModes::EnterRecording() {
     }
     state_.mode = ModeRecording;
     shownRange_.reset();
-    TellCaptureState(session_.MainWindow(), ModeRecording, LoadText(ID_VEXT_RECORD));
+    waitingForTrigger_ = ExternallyTriggered();
+    TellCaptureState(session_.MainWindow(), ModeRecording,
+                     LoadText(waitingForTrigger_ ? IDS_VEXT_STATE_WAITING : ID_VEXT_RECORD));
     if (session_.SelectTransfer(TransferRecording)) {
         renderer_.SetNotifyWindow(controls_.Dialog());
         renderer_.SendCommand(Render::CommandRun);
@@ -97,6 +100,12 @@ void RecordingModes::StopRecording() {
 
 void RecordingModes::RecordingEnded() {
     if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
+    if (FilmFrames() == 0) {
+        // Stopped before the first frame: there is nothing to play back.
+        EnterSetup();
+        controls_.SetText(IDC_VEXT_STATUS, LoadText(IDS_VEXT_EMPTY_FILM));
+        return;
+    }
     if (!session_.SelectTransfer(TransferPlayback)) return;
     int32_t first = 0, last = 0;
     if (!frameIndex_ || !frameIndex_->GetRange(kUnitNative, &first, &last)) first = last = 0;
@@ -107,6 +116,10 @@ void RecordingModes::RecordingEnded() {
 }
 
 void RecordingModes::ShowRecordedRange() {
+    if (waitingForTrigger_) {
+        waitingForTrigger_ = false;
+        TellCaptureState(session_.MainWindow(), ModeRecording, LoadText(ID_VEXT_RECORD));
+    }
     int32_t first = 0, last = 0;
     // One message a frame: the line is rewritten only when the range moved.
     if (frameIndex_ && frameIndex_->GetRange(kUnitNative, &first, &last) && shownRange_ != std::pair(first, last)) {
@@ -131,6 +144,16 @@ void RecordingModes::UpdateAvailableFrames() {
     if (!frameRate_ || !frameRate_->GetValue(kUnitFramesPerSecond, &fps)) fps = 1;
     if (!multiplier_ || !multiplier_->GetValue(kUnitNative, &multiplier)) multiplier = 0;
     controls_.SetText(IDC_VEXT_STATUS, AvailableFramesText(total, multiplier, fps));
+}
+
+bool RecordingModes::ExternallyTriggered() {
+    int32_t sync = 0;
+    return syncMode_ && syncMode_->GetValue(&sync) && (sync == kSyncExternal || sync == kSyncRecordOnEdge);
+}
+
+int32_t RecordingModes::FilmFrames() {
+    int32_t perPartition = 0, film = 0;
+    return totalFrames_ && totalFrames_->GetInfoValue(&perPartition, &film) ? film : -1;
 }
 
 void RecordingModes::OptionChanged(uint32_t id) {

@@ -54,6 +54,9 @@ private:
     void LeaveFilm();
     void UpdateRateDependent();
     void UpdateAvailableFrames();
+    bool ExternallyTriggered();
+    // Frames of the recorded film; -1 when the camera does not say.
+    int32_t FilmFrames();
 
     PanelControls& controls_;
     PanelState& state_;
@@ -66,6 +69,9 @@ private:
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* framePosition_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* multiplier_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* totalFrames_ = nullptr;
+    DllModule::Lib3Wrapper::OvTypeLib::IOvEnumOption* syncMode_ = nullptr;
+    // A recording started by an external trigger says so until its first frame.
+    bool waitingForTrigger_ = false;
     // The recording's frame range last shown in the status line.
     std::optional<std::pair<int32_t, int32_t>> shownRange_;
 };

@@ -14,6 +14,13 @@ public:
     virtual bool SetOption5(uint32_t value) = 0;
 };
 
+enum TransferState : int32_t {
+    TransferStateFailed = -1,
+    TransferStateNormal = 0,
+    TransferStateEnded = 1,
+    TransferStateWaiting = 2,
+};
+
 // Moves images from the camera into the transfer's frame. A successful
 // Acquire keeps the acquisition lock held; the matching GetFrame releases it.
 class IOvDataTransfer {
@@ -24,6 +31,9 @@ public:
     virtual bool GetFrame(IOvFrame** frame, uint32_t* layout) = 0;
     virtual bool Trigger() = 0;
     virtual bool Reserved(uint32_t a, uint32_t b, uint32_t c, uint32_t d) = 0;
+    // TransferStateNormal, TransferStateEnded (a recording has ended, or the
+    // camera has no frame to give), TransferStateWaiting (a recording waits
+    // for its first frame, e.g. for the external trigger), TransferStateFailed.
     virtual bool GetState(int32_t* state) = 0;
     virtual bool FindAttribute(uint32_t id, IOvAddOnAttribute** attribute) = 0;
     virtual bool SetBackground(uint32_t plane, const uint16_t* pixels) = 0;

@@ -29,6 +29,8 @@ constexpr uint32_t kPartParameter = 16;
 constexpr uint32_t kStatusIdle = 3;
 constexpr uint32_t kStatusBusy = 7;
 
+constexpr int32_t kNoCachedIndex = INT32_MIN;
+
 constexpr ULONGLONG kTimeoutMs = 2000;
 constexpr uint32_t kWaitMs = 2000;
 constexpr int32_t kLiveIndexBehind = 5;  // the live frame read lies this far behind the frame position
@@ -60,6 +62,7 @@ OvDataTransferImpl::OvDataTransferImpl(OVHANDLE system) {
     LIB3_CHECK(OvLib3SystemGetCInterface(system, kControlInterface, 0, &control_, err_), err_);
     LIB3_CHECK(OvLib3SystemGetCInterface(system, kInputControlInterface, 0, &inputControl_, err_), err_);
     LIB3_CHECK(OvLib3SystemGetInDInterface(system, kInputInterface, 0, &input_, err_), err_);
+    if (OvLib3SystemGetCInterface(system, OptionIds::kTotalFrames, 0, &totalFrames_, err_) > 0) totalFrames_ = 0;
     OVHANDLE secondInput = 0;
     if (OvLib3SystemGetCInterface(system, kInputControlInterface, 1, &secondInput, err_) <= 0) {
         LIB3_CHECK(OvLib3CallCInterface_0(secondInput, kRestartInputCommand, err_), err_);
@@ -75,9 +78,13 @@ bool OvDataTransferImpl::SelectMode(int32_t mode) {
         LIB3_CHECK(OvLib3CallCInterface_0(control_, kSelectFrameCommand, err_), err_);
         if (mode != ModePlayback) LIB3_CHECK(OvLib3CallCInterface_0(inputControl_, kArmInputCommand, err_), err_);
         mode_ = mode;
+        recordingDelivered_ = false;
+        filmEmpty_ = false;
+        // Live frames move the frame index: the first playback request writes it again.
+        cachedIndex_ = kNoCachedIndex;
         if (mode == ModePlayback) {
             LIB3_CHECK(OvLib3OptionGetScalarRange(frameIndexOption_, &indexMinimum_, &indexMaximum_, 0, err_), err_);
-            cachedIndex_ = indexMaximum_;
+            filmEmpty_ = FilmFrames() == 0;
         }
         return true;
     });
@@ -140,13 +147,13 @@ int OvDataTransferImpl::TransferStatus() {
 
 bool OvDataTransferImpl::Acquire(int32_t* frameIndex) {
     acquisitionLock_.Enter();
-    SetState(0);
+    SetState(TransferStateNormal);
     bool acquired = false;
     try {
         acquired = AcquireIn(frameIndex);
     } catch (const Lib3Error& error) {
         ReportError(error);
-        SetState(-1);
+        SetState(TransferStateFailed);
     }
     if (!acquired) acquisitionLock_.Leave();
     return acquired;
@@ -166,31 +173,58 @@ bool OvDataTransferImpl::AcquireIn(int32_t* frameIndex) {
             LIB3_CHECK(OvLib3CallCInterface_0(control_, kSelectFrameCommand, err_), err_);
             return true;
         }
-        case ModeRecording: {
-            const int status = TransferStatus();
-            if (status == StatusIdle) {
-                // Nothing recorded yet, or the recording has ended: the worker asks GetState.
-                SetState(1);
+        case ModeRecording:
+            return AcquireRecorded(frameIndex);
+        case ModePlayback:
+            if (filmEmpty_) {
+                SetState(TransferStateEnded);
                 return false;
             }
-            if (status != StatusBusy) return false;
-            int32_t first = 0, last = 0;
-            LIB3_CHECK(OvLib3OptionGetScalarRange(frameIndexOption_, &first, &last, 0, err_), err_);
-            LIB3_CHECK(OvLib3OptionSetScalar(frameIndexOption_, last, 0, err_), err_);
-            *frameIndex = last;
-            return true;
-        }
-        case ModePlayback:
             if (*frameIndex != cachedIndex_) {
                 LIB3_CHECK(OvLib3OptionSetScalar(frameIndexOption_, *frameIndex, 0, err_), err_);
                 // The camera may have moved the index into its film.
                 LIB3_CHECK(OvLib3OptionGetScalar(frameIndexOption_, frameIndex, 0, err_), err_);
                 cachedIndex_ = *frameIndex;
             }
+            // Parts a failed readout left queued would be read as this frame's.
+            LIB3_CHECK(OvLib3CallCInterface_0(control_, kSelectFrameCommand, err_), err_);
             return true;
         default:
             return false;
     }
+}
+
+// The newest recorded frame while the camera records. Before the first frame
+// (an external trigger not yet come) the state says the recording waits; once
+// the camera has stopped, the film's newest frame is delivered once more if
+// none was, and the state then says the recording has ended.
+bool OvDataTransferImpl::AcquireRecorded(int32_t* frameIndex) {
+    const int status = TransferStatus();
+    if (status == StatusWrong) return false;
+    if (status == StatusIdle) {
+        if (recordingDelivered_) {
+            SetState(TransferStateEnded);
+            return false;
+        }
+        if (FilmFrames() == 0) {
+            SetState(TransferStateWaiting);
+            return false;
+        }
+    }
+    int32_t first = 0, last = 0;
+    LIB3_CHECK(OvLib3OptionGetScalarRange(frameIndexOption_, &first, &last, 0, err_), err_);
+    LIB3_CHECK(OvLib3OptionSetScalar(frameIndexOption_, last, 0, err_), err_);
+    LIB3_CHECK(OvLib3CallCInterface_0(control_, kSelectFrameCommand, err_), err_);
+    *frameIndex = last;
+    recordingDelivered_ = true;
+    return true;
+}
+
+int32_t OvDataTransferImpl::FilmFrames() {
+    if (!totalFrames_) return -1;
+    int32_t perPartition = 0, film = 0;
+    LIB3_CHECK(OvLib3GetInfoScalarVal(totalFrames_, &perPartition, &film, err_), err_);
+    return film;
 }
 
 bool OvDataTransferImpl::FrameReady() {

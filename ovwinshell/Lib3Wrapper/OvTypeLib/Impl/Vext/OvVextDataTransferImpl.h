@@ -62,16 +62,25 @@ private:
     bool CombineInto(IOvFrame** frame, uint32_t* layout);
     const uint16_t* NextBackground();
     uint32_t ReadField(const Lib3DataHeader& header, uint32_t field);
+    // Frames of the recorded film; -1 when the camera does not say.
+    int32_t FilmFrames();
+    bool AcquireRecorded(int32_t* frameIndex);
 
+    // kNoCachedIndex after a mode selection: the next index is always written.
     int32_t cachedIndex_ = 0;
     int32_t indexMinimum_ = 0;
     int32_t indexMaximum_ = 0;
+    // Playback of a film without frames fails at once instead of waiting for data.
+    bool filmEmpty_ = false;
+    // A recording ends only after it has delivered a frame.
+    bool recordingDelivered_ = false;
     Lib3ErrorData err_;
     OVHANDLE frameIndexOption_ = 0;
     OVHANDLE framePositionOption_ = 0;
     OVHANDLE control_ = 0;
     OVHANDLE inputControl_ = 0;
     OVHANDLE input_ = 0;
+    OVHANDLE totalFrames_ = 0;  // optional
     OvFrameImpl frame_;
     DmaContext dma_;
     Lib3DataHeader negotiated_;  // H0
