@@ -22,6 +22,10 @@ inline constexpr CLSID CLSID_OvSourceFilter = {
 inline constexpr IID IID_IOvSourceControl = {
     0x8f0b1007, 0x536b, 0x4c8a, {0xbd, 0x9e, 0x61, 0x88, 0xee, 0xef, 0x53, 0x54}};
 
+// The result the stream ends with (EC_ERRORABORT's first parameter) when a
+// frame of the range could not be read from the camera.
+inline constexpr HRESULT OV_E_FRAME_NOT_READ = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x0301);
+
 // The filter keeps raw pointers to the transfer and the processor: the viewer
 // owns both and keeps them alive while the filter may stream.
 struct IOvSourceControl : public IUnknown {

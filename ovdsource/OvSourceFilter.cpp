@@ -183,10 +183,12 @@ HRESULT OvSourceStream::FillBuffer(IMediaSample* sample) {
     sample->GetPointer(&buffer);
     if (!buffer || !source_) return E_POINTER;
 
+    // A frame that cannot be read aborts the film: it is never padded or
+    // cut short as if it had ended.
     const FrameFetch fetch(source_, currentIndex_);
-    if (!fetch.Fetched()) return S_FALSE;
+    if (!fetch.Fetched()) return OV_E_FRAME_NOT_READ;
     currentFrame_ = fetch.Frame();
-    if (!fetch.Buffer()) return S_FALSE;
+    if (!fetch.Buffer()) return OV_E_FRAME_NOT_READ;
     const uint32_t width = fetch.Width(), height = fetch.Height(), layout = fetch.Layout();
 
     if (width != static_cast<uint32_t>(width_) || height != static_cast<uint32_t>(height_)) {
@@ -196,7 +198,7 @@ HRESULT OvSourceStream::FillBuffer(IMediaSample* sample) {
         return S_FALSE;
     }
 
-    if (!fetch.HasSamples()) return S_FALSE;
+    if (!fetch.HasSamples()) return OV_E_FRAME_NOT_READ;
     if (!processor_) return E_POINTER;
     const int32_t rowBytes = width_ * bytesPerPixel_;
     processor_->Render8(0, 0, width, height, buffer, rowBytes, static_cast<uint32_t>(screenDepth_), fetch.Samples(),

@@ -94,8 +94,11 @@ HRESULT StreamingPin::DeliverOne() {
     HRESULT hr = FillBuffer(sample.Get());
     if (hr == S_OK) {
         hr = Deliver(sample.Get());
-        // A downstream refusal ends the stream quietly: that filter knows why.
-        return hr == S_OK ? S_OK : S_FALSE;
+        if (hr == S_OK) return S_OK;
+        // A refused sample ends the stream. A failure (a full disk) is also
+        // the graph's abort: without it no end would ever reach its owner.
+        if (FAILED(hr)) filter_.NotifyEvent(EC_ERRORABORT, hr, 0);
+        return S_FALSE;
     }
     sample.Reset();
     // The abort first, so that the graph's owner sees why before the end.

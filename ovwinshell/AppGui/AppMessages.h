@@ -17,6 +17,9 @@
 #define UWM_CAPTURE_STATE 0x8013  // wParam = mode, lParam = text
 #define UWM_FRAME_VIEW 0x8014     // passed on to the frame view
 
+// The recording panel's export graph has events; lParam = the export's tag.
+#define UWM_GRAPH_EVENT 0x8018
+
 // Across threads: a report reaches the log pane's own window; lParam = text.
 #define UWM_LOG_TEXT 0x8017
 

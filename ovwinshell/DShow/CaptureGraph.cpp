@@ -16,6 +16,8 @@ namespace {
 
 // What Wine's multiplexer, which writes no large-file index, gets right.
 constexpr uint64_t kPlainAviLimit = 2ull << 30;
+// A state change that has not settled by then is taken as it stands.
+constexpr DWORD kStateWaitMs = 2000;
 
 template <class T>
 ComPtr<T> CreateObject(REFCLSID clsid, REFIID iid) {
@@ -180,8 +182,8 @@ void CaptureGraph::StopEveryFilter() {
     while (filters->Next(1, filter.Put(), nullptr) == S_OK) filter->Stop();
 }
 
-bool CaptureGraph::Stop() {
-    return RunComChecked(false, [this] {
+bool CaptureGraph::Stop(bool quiet) {
+    return RunComChecked(quiet, [this] {
         ComPtr<IMediaControl> control = graph_.As<IMediaControl>(IID_IMediaControl);
         OV_CHECK_COM(control ? control->Stop() : E_NOINTERFACE);
         return true;
@@ -191,9 +193,27 @@ bool CaptureGraph::Stop() {
 bool CaptureGraph::State(OAFilterState* state) {
     return RunComChecked(false, [&] {
         ComPtr<IMediaControl> control = graph_.As<IMediaControl>(IID_IMediaControl);
-        OV_CHECK_COM(control ? control->GetState(INFINITE, state) : E_NOINTERFACE);
+        OV_CHECK_COM(control ? control->GetState(kStateWaitMs, state) : E_NOINTERFACE);
         return true;
     });
+}
+
+bool CaptureGraph::WatchEvents(HWND window, UINT message, LONG_PTR tag) {
+    ComPtr<IMediaEventEx> events = graph_ ? graph_.As<IMediaEventEx>(IID_IMediaEventEx) : ComPtr<IMediaEventEx>();
+    if (!events) return false;
+    long code = 0;
+    LONG_PTR param = 0;
+    while (NextEvent(&code, &param)) {
+    }
+    return SUCCEEDED(events->SetNotifyWindow(reinterpret_cast<OAHWND>(window), long(message), tag));
+}
+
+bool CaptureGraph::NextEvent(long* code, LONG_PTR* param) {
+    ComPtr<IMediaEvent> events = graph_ ? graph_.As<IMediaEvent>(IID_IMediaEvent) : ComPtr<IMediaEvent>();
+    LONG_PTR second = 0;
+    if (!events || events->GetEvent(code, param, &second, 0) != S_OK) return false;
+    events->FreeEventParams(*code, *param, second);
+    return true;
 }
 
 uint64_t CaptureGraph::FileSizeLimit() const {

@@ -37,8 +37,14 @@ public:
     bool Connect(IBaseFilter* upstream, IBaseFilter* downstream, bool quiet);
     // A failed Run stops every filter again.
     bool Run();
-    bool Stop();
+    bool Stop(bool quiet = false);
+    // Waits at most two seconds for a change of state to settle.
     bool State(OAFilterState* state);
+    // From now on the graph posts message to window, lParam = tag, whenever
+    // it has events for its owner; events still queued are dropped first.
+    bool WatchEvents(HWND window, UINT message, LONG_PTR tag);
+    // Takes the next queued event: its code and first parameter.
+    bool NextEvent(long* code, LONG_PTR* param);
 
     // The held filter of that class; CLSID_FileWriter gives the writer in use.
     IBaseFilter* Held(REFCLSID clsid) const;

@@ -15,3 +15,12 @@ CComError::CComError(HRESULT result, const char* sourceUnit, int line) : result_
 }
 
 void CComError::Show() const { MessageBoxW(nullptr, text_.c_str(), L"", MB_OK | MB_ICONERROR); }
+
+namespace DShow {
+
+std::wstring& LastComErrorText() {
+    thread_local std::wstring text;
+    return text;
+}
+
+}  // namespace DShow

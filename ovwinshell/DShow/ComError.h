@@ -30,11 +30,16 @@ inline void CheckCom(HRESULT result, const char* sourceUnit, int line) {
 
 // The catch rule of a graph operation: a CComError is shown unless quiet and
 // becomes false.
+// The text of the last CComError caught on this thread, for callers that
+// run quietly and tell the user in their own words.
+std::wstring& LastComErrorText();
+
 template <typename Body>
 bool RunComChecked(bool quiet, Body&& body) {
     try {
         return body();
     } catch (const CComError& error) {
+        LastComErrorText() = error.Text();
         if (!quiet) error.Show();
         return false;
     }

@@ -128,10 +128,14 @@ STDMETHODIMP FileSinkFilter::SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE
     CloseFile();
     // A file that cannot be written (no folder, no access, in use) is refused
     // here, while the graph is built: a graph whose start failed on its file
-    // hung when it was taken apart.
+    // hung when it was taken apart. The probe neither creates nor truncates:
+    // a graph that never runs leaves the disk as it was.
     OwnedHandle probe(
-        CreateFileW(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe) return HRESULT_FROM_WIN32(GetLastError());
+    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    probe.Reset();
+    if (created) DeleteFileW(fileName);
     fileName_ = fileName;
     return S_OK;
 }
@@ -158,6 +162,7 @@ HRESULT FileSinkFilter::OpenFile() {
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_) return HRESULT_FROM_WIN32(GetLastError());
     position_ = 0;
+    writeFailed_ = false;
     return S_OK;
 }
 
@@ -168,8 +173,15 @@ HRESULT FileSinkFilter::WriteAt(ULONGLONG position, const void* data, ULONG size
     LARGE_INTEGER at;
     at.QuadPart = LONGLONG(position);
     DWORD done = 0;
-    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN) || !WriteFile(file_.Get(), data, size, &done, nullptr))
-        return HRESULT_FROM_WIN32(GetLastError());
+    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN) ||
+        !WriteFile(file_.Get(), data, size, &done, nullptr) || done != size) {
+        const HRESULT hr = HRESULT_FROM_WIN32(done != size && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError());
+        // The multiplexer may not pass the failure on: the graph's owner
+        // learns of the first one from us, so that the film is stopped.
+        if (!writeFailed_) NotifyEvent(EC_ERRORABORT, hr, 0);
+        writeFailed_ = true;
+        return hr;
+    }
     position_ = position + done;
     if (written) *written = done;
     return S_OK;

@@ -3,7 +3,8 @@
 // IStream on its input pin (the AVI multiplexer writes through IStream).
 // Its input pin takes samples (written at the byte position their start
 // time gives) and IStream calls; the filter answers IFileSinkFilter and is
-// marked as a renderer so that the graph waits for its end of stream. The
+// marked as a renderer so that the graph waits for its end of stream. A write
+// that fails (a full disk) is reported to the graph as EC_ERRORABORT. The
 // file stays open after a stop, because the multiplexer rewrites its headers
 // when it stops, after us; it is closed on the next start, on disconnection
 // and with the filter.
@@ -59,7 +60,8 @@ private:
     std::mutex fileMutex_;
     std::wstring fileName_;
     OwnedHandle file_;
-    ULONGLONG position_ = 0;  // the IStream seek pointer
+    ULONGLONG position_ = 0;    // the IStream seek pointer
+    bool writeFailed_ = false;  // since the file was opened
     Pin* pin_;
 };
 

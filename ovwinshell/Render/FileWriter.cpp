@@ -14,8 +14,14 @@ namespace Render {
 
 using namespace DllModule::Lib3Wrapper::OvTypeLib;
 
-FileWriter::FileWriter(IOvDataTransfer* transfer, std::wstring folder, int32_t first, int32_t last, HWND notifyWindow)
-    : transfer_(transfer), folder_(std::move(folder)), first_(first), last_(last), notifyWindow_(notifyWindow) {}
+FileWriter::FileWriter(IOvDataTransfer* transfer, std::wstring folder, int32_t first, int32_t last, HWND notifyWindow,
+                       LPARAM tag)
+    : transfer_(transfer),
+      folder_(std::move(folder)),
+      first_(first),
+      last_(last),
+      notifyWindow_(notifyWindow),
+      tag_(tag) {}
 
 FileWriter::~FileWriter() { SendCommand(CommandQuit); }
 
@@ -29,27 +35,33 @@ uint32_t FileWriter::Run() {
             if (command == CommandQuit) break;
             if (command == CommandRun) {
                 index = first_;
+                written_ = 0;
                 timeout = 0;
             }
             continue;
         }
         const Outcome outcome = WriteFrame(index);
         if (outcome == Outcome::WriteFailed) end = kExportWriteFailed;
+        if (outcome == Outcome::ReadFailed) end = kExportReadFailed;
         if (outcome != Outcome::Written) break;
+        ++written_;
         SendNotifyMessageW(notifyWindow_, UWM_FRAME_INDEX, 0, index);
         ++index;
     }
-    SendNotifyMessageW(notifyWindow_, UWM_SEQUENCE_END, end, 0);
+    SendNotifyMessageW(notifyWindow_, UWM_SEQUENCE_END, end, tag_);
     return 0;
 }
 
 FileWriter::Outcome FileWriter::WriteFrame(int32_t index) {
     if (index < first_ || index > last_ || !transfer_) return Outcome::Ended;
+    // A frame that cannot be read ends the export, said to be short: the
+    // files written so far are all frames that were read whole.
     const FrameFetch fetch(transfer_, index);
-    if (!fetch.Fetched()) return Outcome::Ended;
+    if (!fetch.HasSamples()) {
+        failedIndex_ = index;
+        return Outcome::ReadFailed;
+    }
     const std::wstring path = TimeStampedPath(folder_, LocalNow(), uint32_t(index));
-    // Fetched but without samples: the film goes on without this file.
-    if (!fetch.HasSamples()) return Outcome::Written;
     const uint32_t layout = fetch.Layout(), width = fetch.Width(), height = fetch.Height();
     if (layout != Mono && layout != Bayer) return Outcome::Written;
 

@@ -19,14 +19,17 @@ class IOvDataTransfer;
 namespace Render {
 
 // wParam of the UWM_SEQUENCE_END that ends an export early because a file
-// could not be written (0 for every other end).
+// could not be written, or a frame could not be read (0 for every other end).
 constexpr WPARAM kExportWriteFailed = 1;
+constexpr WPARAM kExportReadFailed = 2;
 
 class FileWriter : public Worker {
 public:
     // Frames first ... last of transfer, each into its own file in folder.
+    // The end message carries tag as its lParam, so that the receiver can
+    // tell this export's end from an earlier one's.
     FileWriter(DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer, std::wstring folder, int32_t first,
-               int32_t last, HWND notifyWindow);
+               int32_t last, HWND notifyWindow, LPARAM tag = 0);
     // Stops the thread (waiting until it has ended).
     ~FileWriter() override;
 
@@ -34,12 +37,14 @@ public:
     int32_t FailedIndex() const { return failedIndex_; }
     const std::wstring& FailedFile() const { return failedFile_; }
     DWORD FailedError() const { return failedError_; }
+    // Files written so far; read once the thread has ended.
+    int32_t Written() const { return written_; }
 
 protected:
     uint32_t Run() override;
 
 private:
-    enum class Outcome { Written, Ended, WriteFailed };
+    enum class Outcome { Written, Ended, WriteFailed, ReadFailed };
     Outcome WriteFrame(int32_t index);
 
     DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer_;
@@ -47,6 +52,8 @@ private:
     int32_t first_;
     int32_t last_;
     HWND notifyWindow_;
+    LPARAM tag_;
+    int32_t written_ = 0;
     int32_t failedIndex_ = 0;
     std::wstring failedFile_;
     std::vector<uint16_t> rendered_;  // the frame as the processor renders it for the file

@@ -322,13 +322,15 @@ TEST_F(VextPanelTest, TiffExportWritesTheFragmentAndReturnsToPlayback) {
     ASSERT_TRUE(PumpUntil([&] { return panel_->CurrentMode() == VextCommandBar::ModePlayback; }));
     EXPECT_EQ(TiffIndexes(folder), (std::vector<int32_t>{2, 3, 4}));
     EXPECT_EQ(SendMessageW(GetDlgItem(panel_->Handle(), IDC_VEXT_SAVING_PROGRESS), PBM_GETPOS, 0, 0), 4);
+    EXPECT_EQ(Text(IDC_VEXT_STATUS), L"Сохранено 3 из 3 кадров в " + folder);
     ExpectPlaybackControls();
 
     // A folder that does not exist: one box, no file, back to playback.
     AppState::Get().Session().SetCaptureFolder(folder + L"\\missing");
     Save();
     ASSERT_EQ(answers_.boxes.size(), 1u);
-    EXPECT_NE(answers_.boxes[0].text.find(L"Сохранение остановлено."), std::wstring::npos);
+    EXPECT_EQ(answers_.boxes[0].text.find(L"Сохранение прервано: "), 0u);
+    EXPECT_NE(answers_.boxes[0].text.find(L"Сохранено 0 из 3 кадров"), std::wstring::npos);
     ExpectPlaybackControls();
 }
 
@@ -456,18 +458,15 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
     EXPECT_EQ(answers_.boxes[1].text, L"Файл существует. Заменить?");
     EXPECT_EQ(SendMessageW(GetDlgItem(panel_->Handle(), IDC_VEXT_SAVING_PROGRESS), PBM_GETPOS, 0, 0), 9);
 
-    // One chain in the graph, however many films were made.
+    // The chain is taken apart after each film, so the file is closed at once.
     IEnumFilters* filters = nullptr;
     ASSERT_EQ(panel_->Graph().Graph()->EnumFilters(&filters), S_OK);
     IBaseFilter* filter = nullptr;
-    int count = 0;
-    while (filters->Next(1, &filter, nullptr) == S_OK) {
-        ++count;
-        filter->Release();
-    }
+    EXPECT_NE(filters->Next(1, &filter, nullptr), S_OK);
     filters->Release();
-    EXPECT_GE(count, 3);  // source, multiplexer, writer
-    EXPECT_LE(count, 4);  // and a compressor, when one is chosen
+    EXPECT_TRUE(MoveFileW(target.c_str(), (target + L".moved").c_str()));
+    EXPECT_TRUE(MoveFileW((target + L".moved").c_str(), target.c_str()));
+    EXPECT_EQ(Text(IDC_VEXT_STATUS), L"Сохранено 7 из 7 кадров в " + target);
 
     // The companion: the option sections a profile gets, and nothing else.
     auto sections = [](const std::wstring& path) {
@@ -511,11 +510,11 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
     EXPECT_EQ(answers_.boxes[3].text, L"Недопустимое имя файла");
     EXPECT_EQ(panel_->CurrentMode(), VextCommandBar::ModePlayback);
 
-    // A folder that does not exist is refused the same way.
+    // A folder that does not exist is named.
     SetText(IDC_VEXT_FILE, folder + L"\\missing\\film.avi");
     Command(ID_VEXT_SAVE);
     ASSERT_EQ(answers_.boxes.size(), 5u);
-    EXPECT_EQ(answers_.boxes[4].text, L"Недопустимое имя файла");
+    EXPECT_EQ(answers_.boxes[4].text, L"Папка " + folder + L"\\missing не существует.");
     ExpectPlaybackControls();
 }
 

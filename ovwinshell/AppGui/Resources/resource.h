@@ -128,7 +128,6 @@
 #define IDC_VEXT_WB_PIXEL 1110
 #define IDC_VEXT_WB_MANUAL 1111
 #define IDC_VEXT_WB_ON 1112
-#define IDS_VEXT_WRITE_FAILED 223  // format: frame index, file, system text
 // The recording panel's other texts (250 on).
 #define IDS_VEXT_SAVE_CAPTION 250
 #define IDS_VEXT_BAD_FILE_NAME 251

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <evcode.h>
+
+#include <optional>
+#include <utility>
 
 #include "AppGui/AppMessages.h"
 #include "AppGui/CameraSession.h"
@@ -13,6 +17,8 @@
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "AppGui/VextControlPanel/Playback.h"
 #include "DShow/AviExport.h"
+#include "DShow/AviFileCheck.h"
+#include "DShow/ComError.h"
 #include "IOvSourceControl.h"
 #include "Render/ImageProcessor.h"
 
@@ -59,7 +65,10 @@ void FilmExporter::Save() {
     SendMessageW(progress, PBM_SETRANGE32, WPARAM(first), LPARAM(last));
     SendMessageW(progress, PBM_SETPOS, 0, 0);
     SendMessageW(progress, PBM_SETSTEP, 1, 0);
-    running_ = format;
+    running_ = {.tag = ++lastTag_,
+                .format = format,
+                .target = format == FormatAvi ? name : session_.CaptureFolder(),
+                .frames = last - first + 1};
     if (format == FormatTif)
         StartTiff(first, last);
     else
@@ -71,22 +80,24 @@ void FilmExporter::Save() {
 bool FilmExporter::FragmentInFilm(int32_t first, int32_t last) {
     const int32_t filmFirst = controls_.SliderMinimum(), filmLast = controls_.SliderMaximum();
     if (first >= filmFirst && last <= filmLast && first <= last) return true;
-    const std::wstring text =
-        FillIn(LoadText(IDS_VEXT_BAD_FRAGMENT),
-               {std::to_wstring(first), std::to_wstring(last), std::to_wstring(filmFirst), std::to_wstring(filmLast)});
-    MessageBoxW(controls_.Dialog(), text.c_str(), LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+    ShowBox(FillIn(LoadText(IDS_VEXT_BAD_FRAGMENT), {std::to_wstring(first), std::to_wstring(last),
+                                                     std::to_wstring(filmFirst), std::to_wstring(filmLast)}),
+            MB_ICONERROR);
     return false;
 }
 
-// The name check and the overwrite question; false when the save goes no further.
+// The name check, the overwrite question and a trial of the target; false
+// when the save goes no further.
 bool FilmExporter::PrepareAviTarget(const std::wstring& name) {
+    if (name.empty()) {
+        ShowBox(LoadText(IDS_VEXT_BAD_FILE_NAME), MB_ICONINFORMATION);
+        return false;
+    }
     // A folder that does not exist is refused here: a graph whose file
     // cannot be opened fails to start and then hangs when it is released.
     const size_t slash = name.find_last_of(L"\\/");
-    const bool folderMissing = slash != std::wstring::npos && slash > 0 && !FileExists(name.substr(0, slash));
-    if (name.empty() || folderMissing) {
-        MessageBoxW(controls_.Dialog(), LoadText(IDS_VEXT_BAD_FILE_NAME).c_str(),
-                    LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
+    if (slash != std::wstring::npos && slash > 0 && !FileExists(name.substr(0, slash))) {
+        ShowBox(FillIn(LoadText(IDS_VEXT_NO_FOLDER), {name.substr(0, slash)}), MB_ICONERROR);
         return false;
     }
     // The edit shows the normalised name; this save still uses the name as it was.
@@ -96,6 +107,13 @@ bool FilmExporter::PrepareAviTarget(const std::wstring& name) {
                         LoadText(IDS_VEXT_CHOOSE_FILE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
         DeleteFileW(name.c_str());
+    }
+    // A file that cannot be written (read-only, no access) is told in words.
+    OwnedHandle trial(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!trial) {
+        ShowBox(FillIn(LoadText(IDS_VEXT_CANNOT_WRITE), {name, SystemErrorText(GetLastError())}), MB_ICONERROR);
+        return false;
     }
     return true;
 }
@@ -123,15 +141,13 @@ void FilmExporter::EnterSaving() {
 void FilmExporter::StartTiff(int32_t first, int32_t last) {
     tiffWriter_.reset();
     tiffWriter_ = std::make_unique<Render::FileWriter>(session_.OpenTransfer(), session_.CaptureFolder(), first, last,
-                                                       controls_.Dialog());
+                                                       controls_.Dialog(), running_.tag);
     session_.AddUser(*this);
     tiffWriter_->Start();
     tiffWriter_->SendCommand(Render::CommandRun);
 }
 
 void FilmExporter::StartAvi(const std::wstring& name, int32_t first, int32_t last) {
-    OAFilterState state = State_Stopped;
-    if (graph_.State(&state) && state != State_Stopped) graph_.Stop();
     const DShow::AviExportRequest request{.transfer = session_.OpenTransfer(),
                                           .processor = &Render::ImageProcessor::Instance(),
                                           .first = first,
@@ -141,10 +157,10 @@ void FilmExporter::StartAvi(const std::wstring& name, int32_t first, int32_t las
                                           .compressor = compressor_.Get()};
     // The graph's streaming thread reads the transfer from Run on.
     session_.AddUser(*this);
-    // A graph that is refused, or cannot be built or run, sends no end of its
-    // own: the user is told why, and the panel goes back to playback at once.
+    graph_.WatchEvents(controls_.Dialog(), UWM_GRAPH_EVENT, running_.tag);
     int64_t framesThatFit = 0;
-    const DShow::ExportStart start = DShow::StartAviExport(graph_, request, false, &framesThatFit);
+    DShow::LastComErrorText().clear();
+    const DShow::ExportStart start = DShow::StartAviExport(graph_, request, true, &framesThatFit);
     if (start == DShow::ExportStart::Running) {
         // The film's settings companion, beside it; a film that never ran has none.
         const std::wstring companion = name + L".info";
@@ -152,26 +168,47 @@ void FilmExporter::StartAvi(const std::wstring& name, int32_t first, int32_t las
             SendMessageW(main, UWM_WRITE_OPTIONS, 0, reinterpret_cast<LPARAM>(companion.c_str()));
         return;
     }
-    Finish();
-    if (start == DShow::ExportStart::TooLarge)
-        MessageBoxW(controls_.Dialog(), FillIn(LoadText(IDS_VEXT_TOO_LARGE), {std::to_wstring(framesThatFit)}).c_str(),
-                    LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
-    ReturnToPlayback();
+    // A graph that is refused, or cannot be built or run, sends no end of its own.
+    if (start == DShow::ExportStart::TooLarge) {
+        End(Outcome::Failed, FillIn(LoadText(IDS_VEXT_TOO_LARGE), {std::to_wstring(framesThatFit)}));
+        return;
+    }
+    if (!DShow::LastComErrorText().empty()) LogError(session_.Logger(), DShow::LastComErrorText());
+    End(Outcome::Failed, FillIn(LoadText(IDS_VEXT_CANNOT_WRITE), {name, SystemErrorText(ERROR_WRITE_FAULT)}));
 }
 
-// The graph's Stop returns once its streaming thread has ended, Quit once the
-// writer's thread has; either still sends its end (UWM_SEQUENCE_END).
-void FilmExporter::Stop() {
-    if (running_ == FormatAvi)
-        graph_.Stop();
-    else if (tiffWriter_)
-        tiffWriter_->SendCommand(Render::CommandQuit);
+void FilmExporter::Stop() { End(Outcome::Stopped); }
+
+void FilmExporter::WriterEnded(WPARAM reason, LPARAM tag) {
+    if (tag != running_.tag || running_.format != FormatTif || !tiffWriter_) return;
+    if (reason == Render::kExportWriteFailed)
+        End(Outcome::Failed,
+            FillIn(L"%s\n%s", {tiffWriter_->FailedFile(), SystemErrorText(tiffWriter_->FailedError())}));
+    else if (reason == Render::kExportReadFailed)
+        End(Outcome::Failed, LoadText(IDS_VEXT_READ_FAILED));
+    else
+        End(Outcome::Complete);
 }
 
-void FilmExporter::Ended(WPARAM reason) {
-    Finish();
-    if (reason == Render::kExportWriteFailed) ReportWriteFailure();
-    ReturnToPlayback();
+void FilmExporter::GraphEvents(LPARAM tag) {
+    long code = 0;
+    LONG_PTR param = 0;
+    while (graph_.NextEvent(&code, &param)) {
+        // Events of an export that has already ended are dropped.
+        if (tag != running_.tag || running_.format != FormatAvi) continue;
+        if (code == EC_COMPLETE) End(Outcome::Complete);
+        if (code == EC_USERABORT) End(Outcome::Stopped);
+        if (code == EC_ERRORABORT) {
+            LogError(session_.Logger(), CComError(HRESULT(param), DShow::kComErrorUnit, __LINE__).Text());
+            End(Outcome::Failed, AbortText(HRESULT(param)));
+        }
+    }
+}
+
+std::wstring FilmExporter::AbortText(HRESULT cause) {
+    if (cause == OV_E_FRAME_NOT_READ) return LoadText(IDS_VEXT_READ_FAILED);
+    const std::wstring text = SystemErrorText(HRESULT_FACILITY(cause) == FACILITY_WIN32 ? HRESULT_CODE(cause) : cause);
+    return text.empty() ? FillIn(L"0x%s", {std::to_wstring(uint32_t(cause))}) : text;
 }
 
 void FilmExporter::ShowProgress(int32_t index) {
@@ -181,31 +218,74 @@ void FilmExporter::ShowProgress(int32_t index) {
     controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
 }
 
-void FilmExporter::Finish() {
-    Stop();
+void FilmExporter::End(Outcome outcome, const std::wstring& why) {
+    if (!running_.tag) return;
+    const Export done = std::exchange(running_, Export{});
+    int32_t saved = Halt(done);
     session_.RemoveUser(*this);
+    bool removed = false;
+    if (done.format == FormatAvi) {
+        // The multiplexer writes the film's header when it stops: a film
+        // stopped by a full disk may have none, and is not left behind.
+        const std::optional<uint32_t> frames = DShow::AviFrameCount(done.target);
+        saved = frames ? int32_t(*frames) : 0;
+        if (!frames || *frames == 0) {
+            removed = DeleteFileW(done.target.c_str()) || !FileExists(done.target);
+            DeleteFileW((done.target + L".info").c_str());
+        }
+    }
+    Tell(done, outcome, why, saved, removed);
 }
 
-void FilmExporter::StopUsingTransfer() {
-    if (session_.HasUser(*this)) Finish();  // else no export runs
+int32_t FilmExporter::Halt(const Export& done) {
+    if (done.format == FormatAvi) {
+        // Stop returns once the streaming thread has ended; taking the chain
+        // apart closes the file, so that it can be moved or deleted at once.
+        if (!graph_.Stop(true)) LogError(session_.Logger(), DShow::LastComErrorText());
+        graph_.Clear(true);
+        return -1;
+    }
+    if (!tiffWriter_) return 0;
+    tiffWriter_->SendCommand(Render::CommandQuit);  // returns once the thread has ended
+    return tiffWriter_->Written();
 }
 
-void FilmExporter::ReturnToPlayback() {
+void FilmExporter::Tell(const Export& done, Outcome outcome, const std::wstring& why, int32_t saved, bool removed) {
+    const std::wstring savedText =
+        FillIn(LoadText(IDS_VEXT_SAVED), {std::to_wstring(saved), std::to_wstring(done.frames), done.target});
+    const bool shown = IsWindow(controls_.Dialog());
+    if (outcome == Outcome::Complete && saved < done.frames) outcome = Outcome::Failed;
+    if (outcome == Outcome::Failed) {
+        const std::wstring reason = why.empty() ? LoadText(IDS_VEXT_READ_FAILED) : why;
+        if (shown)
+            ShowBox(removed ? FillIn(LoadText(IDS_VEXT_SAVE_REMOVED), {reason, done.target})
+                            : FillIn(LoadText(IDS_VEXT_SAVE_STOPPED),
+                                     {reason, std::to_wstring(saved), std::to_wstring(done.frames), done.target}),
+                    MB_ICONERROR);
+    } else if (outcome == Outcome::Closed && shown) {
+        // The panel goes with the camera: the count is told in a box.
+        ShowBox(savedText, MB_ICONINFORMATION);
+    }
+    if (shown && outcome != Outcome::Closed) ReturnToPlayback(outcome == Outcome::Failed ? L"" : savedText);
+}
+
+void FilmExporter::StopUsingTransfer() { End(Outcome::Closed); }
+
+void FilmExporter::ReturnToPlayback(const std::wstring& status) {
     controls_.EnableFilmControls(true);
     controls_.Thaw();
     controls_.Show(IDC_VEXT_SAVING, false);
     controls_.Show(IDC_VEXT_SAVING_PROGRESS, false);
+    // What was saved stays in view until the next mode.
+    controls_.SetText(IDC_VEXT_STATUS, status);
+    controls_.Show(IDC_VEXT_STATUS, !status.empty());
     controls_.SetButtons({ID_VEXT_SETUP, ID_VEXT_RECORD}, true);
     state_.mode = ModePlayback;
     TellCaptureState(session_.MainWindow(), ModePlayback, LoadText(IDS_VEXT_STATE_PLAYBACK));
 }
 
-void FilmExporter::ReportWriteFailure() {
-    if (!tiffWriter_) return;
-    const std::wstring text =
-        FillIn(LoadText(IDS_VEXT_WRITE_FAILED), {std::to_wstring(tiffWriter_->FailedIndex()), tiffWriter_->FailedFile(),
-                                                 SystemErrorText(tiffWriter_->FailedError())});
-    MessageBoxW(controls_.Dialog(), text.c_str(), LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+void FilmExporter::ShowBox(const std::wstring& text, UINT icon) {
+    MessageBoxW(controls_.Dialog(), text.c_str(), LoadText(IDS_VEXT_SAVE_CAPTION).c_str(), MB_OK | icon);
 }
 
 // ---- file name, format and compressor -----------------------------------------

@@ -118,7 +118,11 @@ bool VextCommandBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             result = 0;
             return true;
         case UWM_SEQUENCE_END:
-            SequenceEnd(wParam);
+            SequenceEnd(wParam, lParam);
+            result = 0;
+            return true;
+        case UWM_GRAPH_EVENT:
+            exporter_.GraphEvents(lParam);
             result = 0;
             return true;
         default:
@@ -208,12 +212,15 @@ void VextCommandBar::Stop() {
     state_.paused = true;
 }
 
-void VextCommandBar::SequenceEnd(WPARAM reason) {
-    renderer_.SendCommand(Render::CommandStop);
-    if (state_.mode == ModeRecording)
+// Ends from other senders (the source filter of an AVI export, playback of
+// an empty film) change nothing: an export ends through its own tagged end.
+void VextCommandBar::SequenceEnd(WPARAM reason, LPARAM tag) {
+    if (state_.mode == ModeRecording) {
+        renderer_.SendCommand(Render::CommandStop);
         modes_.RecordingEnded();
-    else if (state_.mode == ModeSaving)
-        exporter_.Ended(reason);
+    } else if (state_.mode == ModeSaving) {
+        exporter_.WriterEnded(reason, tag);
+    }
 }
 
 void VextCommandBar::FrameIndex(int32_t index) {

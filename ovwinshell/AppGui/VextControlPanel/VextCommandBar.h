@@ -56,7 +56,7 @@ protected:
 private:
     HWND CreateToolbar();
     void Stop();
-    void SequenceEnd(WPARAM reason);
+    void SequenceEnd(WPARAM reason, LPARAM tag);
     void FrameIndex(int32_t index);
     void OnScroll(HWND slider, int code);
     void OnPaint();
