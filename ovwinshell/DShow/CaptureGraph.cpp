@@ -185,7 +185,12 @@ void CaptureGraph::StopEveryFilter() {
 bool CaptureGraph::Stop(bool quiet) {
     return RunComChecked(quiet, [this] {
         ComPtr<IMediaControl> control = graph_.As<IMediaControl>(IID_IMediaControl);
-        OV_CHECK_COM(control ? control->Stop() : E_NOINTERFACE);
+        const HRESULT hr = control ? control->Stop() : E_NOINTERFACE;
+        // A filter that failed its stop (the multiplexer finishing a file on
+        // a full disk) left the others running: they are stopped one by one,
+        // or the graph could neither be taken apart nor released.
+        if (FAILED(hr)) StopEveryFilter();
+        OV_CHECK_COM(hr);
         return true;
     });
 }

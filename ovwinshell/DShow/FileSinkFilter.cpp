@@ -170,6 +170,13 @@ void FileSinkFilter::CloseFile() { file_.Reset(); }
 
 HRESULT FileSinkFilter::WriteAt(ULONGLONG position, const void* data, ULONG size, ULONG* written) {
     if (!file_) return E_UNEXPECTED;
+    // After a failed write the file cannot become a whole film: later writes
+    // are dropped, so that the multiplexer still stops (a failed stop left
+    // the graph impossible to take apart), and the owner removes the file.
+    if (writeFailed_) {
+        if (written) *written = size;
+        return S_OK;
+    }
     LARGE_INTEGER at;
     at.QuadPart = LONGLONG(position);
     DWORD done = 0;

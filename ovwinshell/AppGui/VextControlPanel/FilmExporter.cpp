@@ -199,7 +199,9 @@ void FilmExporter::GraphEvents(LPARAM tag) {
         if (code == EC_COMPLETE) End(Outcome::Complete);
         if (code == EC_USERABORT) End(Outcome::Stopped);
         if (code == EC_ERRORABORT) {
-            LogError(session_.Logger(), CComError(HRESULT(param), DShow::kComErrorUnit, __LINE__).Text());
+            // A frame the camera could not give was reported by the camera layer already.
+            if (HRESULT(param) != OV_E_FRAME_NOT_READ)
+                LogError(session_.Logger(), CComError(HRESULT(param), DShow::kComErrorUnit, __LINE__).Text());
             End(Outcome::Failed, AbortText(HRESULT(param)));
         }
     }
