@@ -33,6 +33,27 @@ protected:
     }
 };
 
+// An externally triggered recording waits for its trigger and says so;
+// stopped before it, the film is empty and the panel goes back to setup.
+TEST_F(FilmSafetyTest, ARecordingWaitsForItsTrigger) {
+    OvSimSetExternalTriggerRate(1);  // no trigger during the test
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring profile = std::wstring(temp) + L"ov-vext-panel.ovp";
+    const std::string name = Option(kSyncMode)->GetName(0);
+    WritePrivateProfileStringW((std::wstring(name.begin(), name.end()) + L"_0").c_str(), L"Value", L"5",
+                               profile.c_str());
+    OpenWindow(profile);
+    Command(ID_VEXT_RECORD);
+    ovtest::PumpFor(500);
+    EXPECT_EQ(panel_->CurrentMode(), VextCommandBar::ModeRecording);
+    EXPECT_EQ(window_->StatusText(0), L"Съемка: ожидание запуска");
+    Command(ID_VEXT_STOP);
+    ASSERT_TRUE(PumpUntil([&] { return panel_->CurrentMode() == VextCommandBar::ModeSetup; }));
+    EXPECT_EQ(Text(IDC_VEXT_STATUS), L"Камера не записала ни одного кадра.");
+    EXPECT_TRUE(answers_.boxes.empty());
+}
+
 TEST_F(FilmSafetyTest, AFullDiskIsToldAndTheNextExportWorks) {
     const std::wstring disk = CurrentFolder() + L"\\small_disk";
     if (!guitest::FileExists(disk + L"\\.small-disk")) GTEST_SKIP() << "no small filesystem on this machine";

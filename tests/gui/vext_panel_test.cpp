@@ -315,6 +315,18 @@ TEST_F(VextPanelTest, AviExportWritesTheFragmentAndItsSettings) {
     Command(ID_VEXT_SAVE);
     ASSERT_EQ(answers_.boxes.size(), 5u);
     EXPECT_EQ(answers_.boxes[4].text, L"Папка " + folder + L"\\missing не существует.");
+
+    // A read-only film is named with the system's reason, and stays.
+    const std::wstring locked = folder + L"\\locked.avi";
+    std::ofstream(std::string(locked.begin(), locked.end())) << "kept";
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetText(IDC_VEXT_FILE, locked);
+    answers_.Then(IDYES);
+    Command(ID_VEXT_SAVE);
+    ASSERT_EQ(answers_.boxes.size(), 7u);
+    EXPECT_EQ(answers_.boxes[6].text.find(L"Нельзя записать файл " + locked + L":\n"), 0u);
+    EXPECT_EQ(guitest::ReadBytes(locked), "kept");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
     ExpectPlaybackControls();
 }
 

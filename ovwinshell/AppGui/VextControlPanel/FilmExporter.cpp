@@ -106,7 +106,10 @@ bool FilmExporter::PrepareAviTarget(const std::wstring& name) {
         if (MessageBoxW(controls_.Dialog(), LoadText(IDS_VEXT_FILE_EXISTS).c_str(),
                         LoadText(IDS_VEXT_CHOOSE_FILE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
-        DeleteFileW(name.c_str());
+        if (!DeleteFileW(name.c_str())) {
+            ShowBox(FillIn(LoadText(IDS_VEXT_CANNOT_WRITE), {name, SystemErrorText(GetLastError())}), MB_ICONERROR);
+            return false;
+        }
     }
     // A file that cannot be written (read-only, no access) is told in words.
     OwnedHandle trial(

@@ -94,8 +94,14 @@ void RecordingModes::EnterRecording() {
 }
 
 void RecordingModes::StopRecording() {
-    // The camera ends the film; the end arrives as UWM_SEQUENCE_END.
+    // The camera ends the film; the end arrives as UWM_SEQUENCE_END once the
+    // worker has shown its newest frame. A film without frames (stopped
+    // before the trigger) has nothing to show, and ends here.
     if (IOvSystem* system = session_.OpenSystem()) system->StopInput(false);
+    if (FilmFrames() == 0) {
+        renderer_.SendCommand(Render::CommandStop);
+        RecordingEnded();
+    }
 }
 
 void RecordingModes::RecordingEnded() {
