@@ -77,9 +77,19 @@ void BenchImageProcessor() {
 // A visible window for the frame surface; its resize requests are answered at once.
 // Frames the worker took, counted from its UWM_STATUS_TICK notifications.
 int g_statusTicks = 0;
+// Film frames playback stepped over, from the worker's UWM_FRAME_INDEX
+// notifications (forward steps, wrapping at the film's end).
+int64_t g_filmSteps = 0;
+int32_t g_lastIndex = -1;
+int32_t g_filmLength = 1;
 
 LRESULT CALLBACK SurfaceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == UWM_STATUS_TICK) ++g_statusTicks;
+    if (message == UWM_FRAME_INDEX) {
+        const int32_t index = int32_t(lParam);
+        if (g_lastIndex >= 0) g_filmSteps += ((index - g_lastIndex) % g_filmLength + g_filmLength) % g_filmLength;
+        g_lastIndex = index;
+    }
     if (message == UWM_FRAME_SIZE) {
         auto* surface = reinterpret_cast<Render::Surface*>(lParam);
         AppState::Get().Renderer().ResizeSurface(surface, wParam & 0xFFFF, wParam >> 16 & 0xFFFF);
@@ -121,6 +131,50 @@ void PrintLiveLoopRow(const char* name) {
     Pump();
     const double seconds = (GetTickCount() - start) / 1000.0;
     std::printf("%-38s %10.1f frames/s (1280 x 1024 mono, fast simulated camera)\n", name, g_statusTicks / seconds);
+}
+
+// Playback of a recorded VEXT film at each of the panel's five speeds: film
+// frames stepped per second against the nominal rate (25 x speed).
+void PrintPlaybackRateRows(HWND window) {
+    using namespace DllModule::Lib3Wrapper;
+    constexpr uint32_t kVext = 3;
+    AppState& state = AppState::Get();
+    Render::PrivateRenderer& renderer = state.Renderer();
+    OvTypeLib::IOvSystem* system = nullptr;
+    OvTypeLib::IOvDataTransfer* transfer = nullptr;
+    g_filmLength = 400;
+    if (!Lib3CreateSystem(kVext, &system, nullptr) || !system->Init() ||
+        OvSimSetRecordedFrames(0, uint32_t(g_filmLength)) > 0 || !system->GetDataTransfer(2, &transfer)) {
+        std::printf("no simulated VEXT camera: no playback rows\n");
+        return;
+    }
+    state.Session().Adopt(kVext, system);
+    state.Session().UseTransfer(transfer);
+    renderer.SetNotifyWindow(window);
+    renderer.SendCommand(Render::CommandReloadRange);
+    for (double speed : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+        renderer.SetPlaybackSpeed(speed);
+        Pump();
+        g_filmSteps = 0;
+        g_lastIndex = -1;
+        const DWORD start = GetTickCount();
+        renderer.SendCommand(Render::CommandRun);
+        while (GetTickCount() - start < 4000) {
+            Pump();
+            Sleep(5);
+        }
+        renderer.SendCommand(Render::CommandPause);
+        Pump();
+        const double seconds = (GetTickCount() - start) / 1000.0;
+        const double rate = g_filmSteps / seconds, nominal = 25 * speed;
+        std::printf("%-38s %10.1f film frames/s, nominal %5.1f, %6.1f %%\n",
+                    ("playback x" + std::to_string(speed).substr(0, 4)).c_str(), rate, nominal, 100 * rate / nominal);
+    }
+    renderer.SendCommand(Render::CommandStop);
+    renderer.SetNotifyWindow(nullptr);
+    state.Session().UseTransfer(nullptr);
+    state.Session().Adopt(state.Session().TypeId(), nullptr);
+    Lib3ReleaseSystem(kVext);
 }
 
 void BenchDisplayAndLiveLoop() {
@@ -184,13 +238,15 @@ void BenchDisplayAndLiveLoop() {
     statistics.ToggleHistogram();
     renderer.AddSurface(&statistics);
     PrintLiveLoopRow("live loop, + statistics and histogram");
+    renderer.SendCommand(Render::CommandStop);
+    state.Session().UseTransfer(nullptr);
+    state.Session().Adopt(state.Session().TypeId(), nullptr);
+    Lib3ReleaseSystem(1);
+    PrintPlaybackRateRows(window);
     renderer.SendCommand(Render::CommandQuit);
     renderer.RemoveSurface(&statistics);
     renderer.RemoveSurface(&surface);
     DestroyWindow(statisticsWindow);
-    state.Session().UseTransfer(nullptr);
-    state.Session().Adopt(state.Session().TypeId(), nullptr);
-    Lib3ReleaseSystem(1);
     DestroyWindow(window);
 }
 

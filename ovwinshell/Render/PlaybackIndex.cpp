@@ -18,10 +18,10 @@ int32_t NextFrameIndex(int32_t index, double accumulator, const PlaybackRange& r
     return index < range.last ? range.last : range.first;
 }
 
-double NextAccumulator(double accumulator, uint32_t elapsedMs, double speed) {
+double NextAccumulator(double accumulator, double elapsedMs, double speed) {
     // The whole frames were stepped; the fraction stays, or every step would
     // lose up to a frame and playback would run slow.
-    return accumulator - std::trunc(accumulator) + double(elapsedMs) * speed * 0.025;
+    return accumulator - std::trunc(accumulator) + elapsedMs * speed * 0.025;
 }
 
 double FrameRateMeter::Count(long nowMs) {

@@ -18,7 +18,7 @@ int32_t NextFrameIndex(int32_t index, double accumulator, const PlaybackRange& r
 
 // The accumulator after a step that took elapsedMs at the given speed
 // (frames per 40 ms): the whole frames just stepped leave it, the fraction stays.
-double NextAccumulator(double accumulator, uint32_t elapsedMs, double speed);
+double NextAccumulator(double accumulator, double elapsedMs, double speed);
 
 // Frames per second averaged over a window that restarts after 6 to 7 seconds.
 class FrameRateMeter {

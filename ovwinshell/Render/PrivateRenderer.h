@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -98,6 +99,9 @@ private:
     int32_t index_ = 0;
     PlaybackRange range_;
     double accumulator_ = 0;
+    // When the last step ended (or Run came): playback advances by all the
+    // time since, waits and notifications included, or it runs slow.
+    std::chrono::steady_clock::time_point lastStep_;
     double speed_ = 1.0;
     uint32_t layout_ = 0;
     HWND notifyWindow_ = nullptr;

@@ -116,6 +116,7 @@ uint32_t PrivateRenderer::Run() {
                 CritSecLock guard(lock_);
                 TakeTransferAndFormat();
                 if (syncBlocking_ && transfer_) transfer_->Trigger();
+                lastStep_ = std::chrono::steady_clock::now();
                 timeout = 0;
                 break;
             }
@@ -140,7 +141,6 @@ uint32_t PrivateRenderer::Run() {
 }
 
 void PrivateRenderer::AcquisitionStep(DWORD* timeout) {
-    const DWORD start = GetTickCount();
     bool gotFrame = false;
     IOvDataTransfer* transfer = nullptr;
     {
@@ -168,7 +168,9 @@ void PrivateRenderer::AcquisitionStep(DWORD* timeout) {
             gotFrame = true;
         }
     }
-    const DWORD elapsed = GetTickCount() - start;
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double, std::milli>(now - lastStep_).count();
+    lastStep_ = now;
     HWND notify = nullptr;
     {
         CritSecLock guard(lock_);
