@@ -131,6 +131,12 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             StatusTick();
             result = 0;
             return true;
+        case UWM_CAMERA_ANSWERS:
+            // Shown at once, not after the second that spaces the refreshes.
+            statusTicked_ = false;
+            StatusTick();
+            result = 0;
+            return true;
         case UWM_REAPPLY_OPTIONS:
             if (CamOptionsChildPane* options = OptionsPane()) options->Reapply();
             result = 0;
@@ -415,7 +421,10 @@ void MainWindow::StatusTick() {
     if (statusTicked_ && now - lastStatusTick_ < 1000) return;
     double rate = 0;
     std::wstring fps;
-    if (renderer_.GetFrameRate(&rate)) fps = Format(LoadText(IDS_STATUS_FPS).c_str(), rate);
+    if (systemOpen_ && !renderer_.CameraAnswers())
+        fps = LoadText(IDS_CAMERA_NOT_ANSWERING);
+    else if (renderer_.GetFrameRate(&rate))
+        fps = Format(LoadText(IDS_STATUS_FPS).c_str(), rate);
     SetStatusText(3, fps);
     std::wstring typeInfo;
     IOvSystem* system = session_.OpenSystem();

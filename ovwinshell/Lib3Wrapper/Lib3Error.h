@@ -12,9 +12,13 @@ public:
     virtual ~Lib3Error() = default;
 
     const char* Text() const { return message_.c_str(); }
+    // What failed, without the details that change from call to call: the
+    // library function and its code (the call's place when they are unknown).
+    const char* Kind() const { return kind_.c_str(); }
 
 private:
     std::string message_;
+    std::string kind_;
 };
 
 // The throw rule: a library result greater than 0 is a failure.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Common/CritSec.h"
+#include "Lib3Wrapper/MessageSink.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/TransferUser.h"
@@ -42,6 +43,8 @@ public:
     bool FetchFrame(int32_t* index, uint32_t* layout);
     bool GetFrameRate(double* rate);
     int32_t FrameIndex();
+    // False from an acquisition that failed with a report until the next frame.
+    bool CameraAnswers();
     // Stops the worker and forgets the transfer, its frame and the options.
     void StopUsingTransfer() override;
 
@@ -82,6 +85,9 @@ private:
     void ForgetTransfer();
     void ReloadRange();
     void AcquisitionStep(DWORD* timeout);
+    // After a step that took a frame or failed: tells the main window when
+    // the camera stops or starts answering.
+    void NoteAnswer(bool gotFrame, bool failed);
     int32_t DataFormat();
     // The samples that are shown: the frame's own, or the binning buffer.
     bool ShownImage(FrameImage* image);
@@ -109,6 +115,11 @@ private:
     bool longExposure_ = false;
     bool softwareStart_ = false;
     bool syncBlocking_ = false;
+    // The worker's reports (and AcquireOne's) reach the event log once per
+    // kind while the camera keeps failing.
+    DllModule::Lib3Wrapper::RepeatFilter repeats_;
+    bool answering_ = true;
+    DWORD lastFailure_ = 0;
 
     // Display state.
     uint32_t gainShift_ = 0;

@@ -15,16 +15,30 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib;
 
 namespace {
 using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
+using DllModule::Lib3Wrapper::RepeatFilter;
+
+// A camera that fails is asked again this often, not as fast as the loop runs.
+constexpr DWORD kRetryMs = 200;
+// Frames for this long after the last failure: a new failure is told again.
+constexpr DWORD kForgetRepeatsMs = 5000;
 }  // namespace
 
 PrivateRenderer::PrivateRenderer(RendererHost& host) : host_(host), meter_(clock()) {}
 
 void PrivateRenderer::AcquireOne() {
-    CritSecLock guard(lock_);
-    if (!transfer_) return;
-    transfer_->StartInput();
-    HWND main = host_.MainWindow();
-    if (longExposure_ && softwareStart_ && main) SendNotifyMessageW(main, UWM_EXPOSURE_STARTED, 0, 0);
+    bool failed = false;
+    {
+        CritSecLock guard(lock_);
+        if (!transfer_) return;
+        // The series timer starts a frame four times a second: a failing start is told once.
+        const RepeatFilter::Scope quiet(repeats_);
+        const uint32_t reportsBefore = repeats_.Reports();
+        transfer_->StartInput();
+        failed = repeats_.Reports() != reportsBefore;
+        HWND main = host_.MainWindow();
+        if (longExposure_ && softwareStart_ && main) SendNotifyMessageW(main, UWM_EXPOSURE_STARTED, 0, 0);
+    }
+    if (failed) NoteAnswer(false, true);
 }
 
 void PrivateRenderer::SetSeries(bool on) { SetLocked(series_, on); }
@@ -37,6 +51,7 @@ void PrivateRenderer::SetLongExposure(bool on) { SetLocked(longExposure_, on); }
 void PrivateRenderer::SetPlaybackSpeed(double speed) { SetLocked(speed_, speed); }
 double PrivateRenderer::GetPlaybackSpeed() { return Locked(speed_); }
 int32_t PrivateRenderer::FrameIndex() { return Locked(index_); }
+bool PrivateRenderer::CameraAnswers() { return Locked(answering_); }
 
 bool PrivateRenderer::GetFrameRate(double* rate) {
     CritSecLock guard(lock_);
@@ -102,6 +117,7 @@ int32_t PrivateRenderer::DataFormat() {
 }
 
 uint32_t PrivateRenderer::Run() {
+    const RepeatFilter::Scope quiet(repeats_);
     DWORD timeout = INFINITE;
     for (;;) {
         uint32_t command = 0;
@@ -123,7 +139,12 @@ uint32_t PrivateRenderer::Run() {
             case CommandStop:
             case CommandPause: {
                 CritSecLock guard(lock_);
-                if (command == CommandStop) ForgetTransfer();
+                if (command == CommandStop) {
+                    ForgetTransfer();
+                    // The next camera, or the next mode, starts with a clean slate.
+                    answering_ = true;
+                    repeats_.Forget();
+                }
                 lastRate_ = 0;
                 accumulator_ = 0;
                 timeout = INFINITE;
@@ -141,6 +162,7 @@ uint32_t PrivateRenderer::Run() {
 }
 
 void PrivateRenderer::AcquisitionStep(DWORD* timeout) {
+    const uint32_t reportsBefore = repeats_.Reports();
     bool gotFrame = false;
     IOvDataTransfer* transfer = nullptr;
     {
@@ -177,17 +199,39 @@ void PrivateRenderer::AcquisitionStep(DWORD* timeout) {
         accumulator_ = NextAccumulator(accumulator_, elapsed, speed_);
         notify = notifyWindow_;
     }
+    const bool failed = !gotFrame && repeats_.Reports() != reportsBefore;
+    NoteAnswer(gotFrame, failed);
+    // The worker waits for its next command between the tries of a failing
+    // camera, so a stop is taken at once and the event log is not flooded.
+    if (*timeout != INFINITE) *timeout = failed ? kRetryMs : 0;
     if (gotFrame) {
         if (notify) SendNotifyMessageW(notify, UWM_FRAME_INDEX, 0, index_);
         if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, UWM_STATUS_TICK, 0, 0);
         return;
     }
     int32_t state = 0;
-    if (transfer && transfer->GetState(&state) && state == 1 && notify)
+    if (transfer && transfer->GetState(&state) && state == TransferStateEnded && notify)
         SendNotifyMessageW(notify, UWM_SEQUENCE_END, 0, 0);
     // Without a frame the loop would spin when the transfer returns at once
-    // (no camera, or a camera that fails): give the processor back briefly.
-    Sleep(transfer ? 1 : 10);
+    // (no camera, or no frame yet): give the processor back briefly.
+    if (!failed) Sleep(transfer ? 1 : 10);
+}
+
+void PrivateRenderer::NoteAnswer(bool gotFrame, bool failed) {
+    if (!gotFrame && !failed) return;
+    const DWORD now = GetTickCount();
+    bool changed = false;
+    bool forget = false;
+    {
+        CritSecLock guard(lock_);
+        if (failed) lastFailure_ = now;
+        changed = answering_ != gotFrame;
+        answering_ = gotFrame;
+        forget = gotFrame && now - lastFailure_ >= kForgetRepeatsMs;
+    }
+    if (forget) repeats_.Forget();
+    if (!changed) return;
+    if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, UWM_CAMERA_ANSWERS, 0, 0);
 }
 
 }  // namespace Render

@@ -18,3 +18,6 @@ constexpr UINT UWM_EXPOSURE_STARTED = 0x8016;
 // the system error code (0 when there is none). A series reports only the
 // first of a run of failures.
 constexpr UINT UWM_FRAME_NOT_SAVED = 0x8020;
+// The camera stopped answering (an acquisition failed with a report) or
+// answers again (a frame came); the main window asks the renderer which.
+constexpr UINT UWM_CAMERA_ANSWERS = 0x8021;

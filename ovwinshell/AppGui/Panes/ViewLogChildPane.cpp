@@ -61,7 +61,9 @@ void ViewLogChildPane::MeasureFont() {
 bool ViewLogChildPane::Log(char* text, bool alert) {
     HWND window = window_.load();
     if (window && PostMessageW(window, UWM_LOG_TEXT, 0, reinterpret_cast<LPARAM>(text))) return true;
-    if (alert && text) {
+    // A box on another thread (the acquisition worker) would hold that
+    // thread, and whoever waits for it, until somebody answers the box.
+    if (alert && text && GetCurrentThreadId() == thread_) {
         MessageBoxW(nullptr, WidenAnsi(text).c_str(), LoadText(IDS_LOG_ALERT_TITLE).c_str(),
                     MB_TASKMODAL | MB_ICONERROR);
     }

@@ -4,7 +4,8 @@
 // layer reports to (the session's logger and the message sink). Log may be called
 // from any thread: while the window exists the text is only posted to it, so
 // the list and the painting stay on the GUI thread; without a window the
-// caller's thread adds the lines itself.
+// caller's thread adds the lines itself (and only the pane's own thread
+// shows an alert in a box).
 #include <atomic>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ private:
     HMENU menu_ = nullptr;
     // The window Log posts to; set while the window exists (read from any thread).
     std::atomic<HWND> window_{nullptr};
+    // The thread that made the pane: the only one that may show the alert box.
+    const DWORD thread_ = GetCurrentThreadId();
 };
 
 }  // namespace AppGui

@@ -80,9 +80,10 @@
 #define IDS_CAMERA_NOT_OPENED 222  // the camera layer's report follows
 
 // Work that was not done (240 on).
-#define IDS_FRAME_NOT_SAVED 240     // format: folder, the system's reason
-#define IDS_SERIES_NOT_SAVED 241    // follows IDS_FRAME_NOT_SAVED in the series' box
-#define IDS_SETTINGS_NOT_SAVED 242  // format: the preferences file
+#define IDS_FRAME_NOT_SAVED 240       // format: folder, the system's reason
+#define IDS_SERIES_NOT_SAVED 241      // follows IDS_FRAME_NOT_SAVED in the series' box
+#define IDS_SETTINGS_NOT_SAVED 242    // format: the preferences file
+#define IDS_CAMERA_NOT_ANSWERING 243  // the frame rate's status part while acquisition fails
 
 // The VEXT recording panel (dialog template 115) and its toolbar (bitmap 105).
 #define IDD_VEXT_PANEL 115
