@@ -168,3 +168,49 @@ TEST_F(FilmSafetyTest, EachCallOfTheFilmPathFailingInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vextpanel;
+
+// A camera that stops answering (a call failing on every call from some
+// moment on) during a recording, playback or either export: told once, and
+// the camera closes.
+TEST_F(FilmSafetyTest, ACameraThatStopsAnsweringIsToldOnceAndCloses) {
+    const char* const calls[] = {"OvLib3InDInterfaceQueryReady", "OvLib3InDInterfaceBeginBlock",
+                                 "OvLib3InDInterfaceGetType", "OvLib3CallCInterface_1"};
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring profile = std::wstring(temp) + L"ov-vext-panel.ovp";
+    const std::wstring folder = FilmFolder(L"unanswered");
+    for (const char* call : calls) {
+        for (int phase = 0; phase < 4; ++phase) {  // recording, playback, AVI, TIFF
+            SCOPED_TRACE(std::string(call) + " phase " + std::to_string(phase));
+            if (phase > 0) Record();
+            answers_.boxes.clear();
+            const size_t logged = Reports();
+            if (phase == 0) Command(ID_VEXT_RECORD);
+            if (phase == 1) Command(ID_VEXT_PLAY);
+            OvSimFailCall(call, 0, 0);
+            if (phase >= 2) {
+                ChooseFormat(phase == 2 ? AppGui::VextPanel::FormatAvi : AppGui::VextPanel::FormatTif);
+                SetText(IDC_VEXT_FILE, folder + L"\\" + std::to_wstring(phase) + L".avi");
+                AppState::Get().Session().SetCaptureFolder(folder);
+                SetText(IDC_VEXT_FIRST, L"0");
+                SetText(IDC_VEXT_LAST, L"7");
+                answers_.Then(IDYES);  // a film of an earlier round is replaced
+                Command(ID_VEXT_SAVE);
+            }
+            ovtest::PumpFor(600);
+            // A recording that ends tries its newest frame, and playback its
+            // first: two reads, each told once.
+            EXPECT_LE(Reports(), logged + (phase == 0 ? 2 : 1));
+            SendMessageW(window_->Handle(), WM_COMMAND, ID_CAMERA_CLOSE, 0);
+            EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
+            OvSimClearFaults();
+            OpenWindow(profile);
+        }
+    }
+}
+
+}  // namespace
