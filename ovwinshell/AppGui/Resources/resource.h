@@ -143,9 +143,9 @@
 #define IDS_VEXT_BAD_FRAGMENT 260  // format: first, last; the film's first, last
 #define IDS_VEXT_STATE_WAITING 261
 #define IDS_VEXT_EMPTY_FILM 262
-#define IDS_VEXT_SAVED 263          // format: frames saved, frames of the fragment, where
-#define IDS_VEXT_SAVE_STOPPED 264   // format: why, frames saved, frames of the fragment, where
-#define IDS_VEXT_SAVE_REMOVED 265   // format: why, file
-#define IDS_VEXT_NO_FOLDER 266      // format: folder
-#define IDS_VEXT_CANNOT_WRITE 267   // format: file, system text
+#define IDS_VEXT_SAVED 263         // format: frames saved, frames of the fragment, where
+#define IDS_VEXT_SAVE_STOPPED 264  // format: why, frames saved, frames of the fragment, where
+#define IDS_VEXT_SAVE_REMOVED 265  // format: why, file
+#define IDS_VEXT_NO_FOLDER 266     // format: folder
+#define IDS_VEXT_CANNOT_WRITE 267  // format: file, system text
 #define IDS_VEXT_READ_FAILED 268
