@@ -88,9 +88,20 @@ WindowClassInfo MainWindow::ClassInfo() const {
     return info;
 }
 
+// Two thirds of the work area, centred: the size the window restores to
+// from maximised (a rectangle of CW_USEDEFAULT values gave it no size).
+RECT MainWindow::RestoredRect() {
+    RECT work{0, 0, 1024, 768};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = (work.right - work.left) * 2 / 3, height = (work.bottom - work.top) * 2 / 3;
+    const LONG left = work.left + (work.right - work.left - width) / 2;
+    const LONG top = work.top + (work.bottom - work.top - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
 HWND MainWindow::CreateMain() {
     HMENU menu = LoadMenuW(ModuleInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    RECT rect{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    RECT rect = RestoredRect();
     HWND window =
         Create(nullptr, rect, LoadText(IDS_APP_TITLE).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, menu);
     if (!window && menu) DestroyMenu(menu);

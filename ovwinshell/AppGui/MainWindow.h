@@ -35,6 +35,8 @@ public:
     ~MainWindow() override;
 
     // Creates the top-level window with menu and icon 101 (class "OvWinShell").
+    // Where the window lies when it is neither maximised nor minimised at first.
+    static RECT RestoredRect();
     HWND CreateMain();
 
     bool IsSystemOpen() const { return systemOpen_; }

@@ -247,3 +247,24 @@ TEST_F(MainWindowTest, StatusRefreshesWithinASecondAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restored from maximised, the window takes two thirds of the work area,
+// centred, with its panes in it.
+TEST_F(MainWindowTest, RestoreFromMaximisedGivesASensibleWindow) {
+    Open(L"\"" + WriteProfile(L"ov-main-restore.ovp", kZelProfile) + L"\"");
+    ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
+    ShowWindow(window_->Handle(), SW_MAXIMIZE);
+    Pump();
+    ShowWindow(window_->Handle(), SW_RESTORE);
+    Pump();
+    RECT work{}, window{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(window_->Handle(), &window);
+    EXPECT_NEAR(window.right - window.left, (work.right - work.left) * 2 / 3, 2);
+    EXPECT_NEAR(window.bottom - window.top, (work.bottom - work.top) * 2 / 3, 2);
+    EXPECT_NEAR(window.left - work.left, work.right - window.right, 2);
+}
+
+}  // namespace
