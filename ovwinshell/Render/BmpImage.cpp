@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Common/FileExtension.h"
+#include "Common/Owned.h"
 #include "Kernels/DibPixels.h"
 #include "Kernels/TiffHeader.h"
 
@@ -80,6 +81,28 @@ bool CBmpImage::Build(uint32_t width, uint32_t height, uint32_t bits, const uint
     return true;
 }
 
+// Some encoders (Wine's, for 8-bit images) leave the palette out of the size
+// the file header states, and readers refuse such a file: the size is read
+// back from what was written and put right.
+bool CBmpImage::CorrectFileSize(const std::wstring& name) {
+    OwnedHandle file(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    uint8_t header[6] = {};
+    DWORD done = 0;
+    if (!file || !GetFileSizeEx(file.Get(), &size) || !ReadFile(file.Get(), header, 6, &done, nullptr) || done != 6)
+        return false;
+    const uint32_t actual = uint32_t(size.QuadPart);
+    const uint32_t stated =
+        uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 | uint32_t(header[5]) << 24;
+    if (header[0] != 'B' || header[1] != 'M' || stated == actual) return true;
+    const uint8_t field[4] = {uint8_t(actual), uint8_t(actual >> 8), uint8_t(actual >> 16), uint8_t(actual >> 24)};
+    LARGE_INTEGER at{};
+    at.QuadPart = 2;
+    return SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) && WriteFile(file.Get(), field, 4, &done, nullptr) &&
+           done == 4;
+}
+
 bool CBmpImage::SaveBmp(const std::wstring& path) {
     if (!bitmap_) return false;
     try {
@@ -101,7 +124,7 @@ bool CBmpImage::SaveBmp(const std::wstring& path) {
             return false;
         }
         status_ = Flat::GdipSaveImageToFile(bitmap_, name.c_str(), encoder, nullptr);
-        if (status_ == Gp::Ok) return true;
+        if (status_ == Gp::Ok && CorrectFileSize(name)) return true;
         const DWORD error = GetLastError();
         DeleteFileW(name.c_str());  // whatever part of the file was written is no picture
         SetLastError(error);

@@ -33,6 +33,7 @@ public:
 
 private:
     bool Build(uint32_t width, uint32_t height, uint32_t bits, const uint16_t* samples);
+    static bool CorrectFileSize(const std::wstring& name);
 
     ULONG_PTR token_ = 0;
     bool started_ = false;

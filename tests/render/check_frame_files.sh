@@ -56,23 +56,14 @@ check_bmp() {
   local name=$1 width=$2 height=$3 bits=$4 map=$5
   local file=$folder/$name.bmp
   [ -f "$file" ] || { fail "$file missing"; return; }
-  local count size stated palette=0 define=()
+  local count size stated define=()
   count=$(od -An -tu2 -j28 -N2 "$file" | tr -d ' ')
   [ "$count" = "$bits" ] || fail "$name: $count bits per pixel in the file, not $bits"
-  # Wine's BMP encoder leaves the palette out of the file size in the file
-  # header; ImageMagick refuses such a file unless told to ignore that field.
-  # Only exactly that difference is let through.
+  # The file header states the file's own size (the viewer corrects the
+  # platform encoder's, which leaves the palette out).
   size=$(stat -c %s "$file")
   stated=$(od -An -tu4 -j2 -N4 "$file" | tr -d ' ')
-  [ "$bits" = 8 ] && palette=1024
-  if [ "$stated" != "$size" ]; then
-    if [ "$stated" = $((size - palette)) ] && [ "$palette" != 0 ]; then
-      echo "note: $name.bmp states $stated bytes for $size (palette not counted by the encoder)"
-      define=(-define bmp:ignore-filesize=true)
-    else
-      fail "$name: the file header states $stated bytes, the file has $size"
-    fi
-  fi
+  [ "$stated" = "$size" ] || fail "$name: the file header states $stated bytes, the file has $size"
   local format
   format=$(identify "${define[@]}" -format '%m %w %h' "$file" 2>"$scratch/err") || fail "$name: identify failed"
   [ "$format" = "BMP3 $width $height" ] || fail "$name: identify says \"$format\", not \"BMP3 $width $height\""
