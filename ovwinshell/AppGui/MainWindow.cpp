@@ -384,6 +384,8 @@ void MainWindow::TogglePause() {
         StartRenderer(Render::CommandPause);
         paused_ = true;
     }
+    // The last frame rate would read as if frames still came.
+    SetStatusText(3, paused_ ? LoadText(IDS_STATUS_PAUSED) : L"");
     UpdateUi();
 }
 
@@ -432,7 +434,9 @@ void MainWindow::StatusTick() {
     if (statusTicked_ && now - lastStatusTick_ < 1000) return;
     double rate = 0;
     std::wstring fps;
-    if (systemOpen_ && !renderer_.CameraAnswers())
+    if (paused_)
+        fps = LoadText(IDS_STATUS_PAUSED);
+    else if (systemOpen_ && !renderer_.CameraAnswers())
         fps = LoadText(IDS_CAMERA_NOT_ANSWERING);
     else if (renderer_.GetFrameRate(&rate))
         fps = Format(LoadText(IDS_STATUS_FPS).c_str(), rate);

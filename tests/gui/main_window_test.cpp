@@ -110,8 +110,10 @@ TEST_F(MainWindowTest, ProfileOpensLiveCameraAndCloseReturnsToTheEmptyWindow) {
     Command(ID_PAUSE_INPUT);
     EXPECT_TRUE(window_->IsPaused());
     EXPECT_TRUE(AppState::Get().Renderer().GetFrameRate(&rate));  // the frame is kept
+    EXPECT_EQ(window_->StatusText(3), L"Ввод остановлен");
     Command(ID_PAUSE_INPUT);
     EXPECT_FALSE(window_->IsPaused());
+    EXPECT_TRUE(PumpUntil([&] { return window_->StatusText(3).compare(0, fps.size(), fps) == 0; }));
 
     Command(ID_CAMERA_CLOSE);
     EXPECT_FALSE(window_->IsSystemOpen());

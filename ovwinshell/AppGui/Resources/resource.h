@@ -84,6 +84,7 @@
 #define IDS_SERIES_NOT_SAVED 241      // follows IDS_FRAME_NOT_SAVED in the series' box
 #define IDS_SETTINGS_NOT_SAVED 242    // format: the preferences file
 #define IDS_CAMERA_NOT_ANSWERING 243  // the frame rate's status part while acquisition fails
+#define IDS_STATUS_PAUSED 244         // the frame rate's status part while paused
 
 // The VEXT recording panel (dialog template 115) and its toolbar (bitmap 105).
 #define IDD_VEXT_PANEL 115
