@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +156,12 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         case UWM_WRITE_OPTIONS:
             if (CamOptionsChildPane* options = OptionsPane(); options && lParam)
                 options->Save(reinterpret_cast<const wchar_t*>(lParam));
+            result = 0;
+            return true;
+        case WM_MOUSEWHEEL:
+            // Ctrl + wheel over the picture zooms about the point under the cursor.
+            if (!(GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL) || !ZoomAboutCursor(GET_WHEEL_DELTA_WPARAM(wParam), lParam))
+                return false;
             result = 0;
             return true;
         case UWM_CAPTURE_STATE:
@@ -373,6 +380,16 @@ void MainWindow::SetZoom(int zoom) {
     if (!window) return;
     window->SetZoom(zoom);
     SetStatusText(1, ZoomCaption(window->Zoom()));
+}
+
+bool MainWindow::ZoomAboutCursor(int delta, LPARAM screenPoint) {
+    FrameZoomWindow* window = FrameZoom();
+    const POINT point{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    HWND under = WindowFromPoint(point);
+    if (!window || !under || (under != window->Handle() && !IsChild(window->Handle(), under))) return false;
+    window->SetZoomAbout(delta > 0 ? ZoomStepUp(window->Zoom()) : ZoomStepDown(window->Zoom()), point);
+    SetStatusText(1, ZoomCaption(window->Zoom()));
+    return true;
 }
 
 void MainWindow::TogglePause() {

@@ -81,6 +81,8 @@ private:
     void SetPaneWidths();
     void ToggleSeries();
     void ToggleStatistics();
+    // Ctrl + wheel: true when the point is over the picture and it was zoomed.
+    bool ZoomAboutCursor(int delta, LPARAM screenPoint);
     void TogglePause();
     void SetZoom(int zoom);
     void ExposureChanged();

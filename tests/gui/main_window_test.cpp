@@ -16,6 +16,7 @@
 #include "AppGui/CommandLine.h"
 #include "AppGui/MainWindow.h"
 #include "AppGui/Resources/resource.h"
+#include "AppGui/ZoomSteps.h"
 #include "Render/PrivateRenderer.h"
 #include "ovlib3_sim.h"
 #include "support/MessageBoxCatcher.h"
@@ -267,6 +268,36 @@ TEST_F(MainWindowTest, RestoreFromMaximisedGivesASensibleWindow) {
     EXPECT_NEAR(window.right - window.left, (work.right - work.left) * 2 / 3, 2);
     EXPECT_NEAR(window.bottom - window.top, (work.bottom - work.top) * 2 / 3, 2);
     EXPECT_NEAR(window.left - work.left, work.right - window.right, 2);
+}
+
+// The wheel scrolls the picture; Ctrl + wheel zooms about the point under the cursor.
+TEST_F(MainWindowTest, WheelScrollsAndCtrlWheelZoomsAboutTheCursor) {
+    Open(L"\"" + WriteProfile(L"ov-main-wheel.ovp", kZelProfile) + L"\"");
+    ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen() && window_->FrameZoom(); }));
+    HWND host = window_->FrameZoom()->Handle();
+    HWND picture = GetDlgItem(host, AppGui::kScrolledChildId);
+    RECT area{};
+    GetWindowRect(host, &area);
+    const POINT point{(area.left + area.right) / 2, (area.top + area.bottom) / 3};
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    const int top = GetScrollPos(host, SB_VERT);
+    SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), at);
+    EXPECT_GT(GetScrollPos(host, SB_VERT), top);
+
+    // Where the point lies in the picture, as a share of its size.
+    auto share = [&] {
+        POINT inPicture = point;
+        ScreenToClient(picture, &inPicture);
+        RECT size{};
+        GetClientRect(picture, &size);
+        return std::make_pair(double(inPicture.x) / size.right, double(inPicture.y) / size.bottom);
+    };
+    const auto before = share();
+    SendMessageW(picture, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), at);
+    EXPECT_GT(Zoom(), 100);
+    EXPECT_EQ(window_->StatusText(1), AppGui::ZoomCaption(Zoom()));
+    EXPECT_NEAR(share().first, before.first, 0.01);
+    EXPECT_NEAR(share().second, before.second, 0.01);
 }
 
 }  // namespace

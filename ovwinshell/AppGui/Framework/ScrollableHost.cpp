@@ -138,6 +138,18 @@ bool ScrollableHost::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
             result = 0;
             return true;
+        case WM_MOUSEWHEEL: {
+            const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+            if (keys & MK_CONTROL) return false;  // a zoom, for the windows above
+            // Three line steps (a tenth of the page each) per notch.
+            const int bar = keys & MK_SHIFT ? SB_HORZ : SB_VERT;
+            const SIZE client = ClientSize();
+            const int page = bar == SB_HORZ ? client.cx : client.cy;
+            const int pixels = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 * (page / 10) / WHEEL_DELTA;
+            ScrollTo(bar, GetScrollPos(Handle(), bar) + pixels);
+            result = 0;
+            return true;
+        }
         case WM_SETFOCUS:
             PassFocus(reinterpret_cast<HWND>(wParam));
             result = 0;

@@ -2,7 +2,8 @@
 // A host window that keeps one child window: it scrolls the child when the
 // child is larger than its client area and centres it when it is smaller.
 // The scroll ranges go from 0 to the child's size, the pages are the client
-// size. This is the part of ScrollableWindow<Pane> that does not depend on
+// size. The mouse wheel scrolls (with Shift, sideways); with Ctrl it is left
+// to the parent windows. This is the part of ScrollableWindow<Pane> that does not depend on
 // the pane's type.
 #include <windows.h>
 
@@ -18,6 +19,8 @@ public:
     POINT ChildOffset() const { return offset_; }
     // Sets the scroll ranges for the child's current size and places it.
     void UpdateLayout();
+    // Scrolls the bar (SB_HORZ, SB_VERT) to position, as far as its range allows.
+    void ScrollTo(int bar, int position) { Scroll(bar, SB_THUMBPOSITION, position); }
 
 protected:
     WindowClassInfo ClassInfo() const override;

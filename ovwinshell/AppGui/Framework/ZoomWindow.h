@@ -29,6 +29,23 @@ public:
         InvalidateRect(child, nullptr, TRUE);
     }
 
+    // Sets the zoom keeping the picture's point under the screen point where it is.
+    void SetZoomAbout(int zoom, POINT screen) {
+        HWND host = this->Handle();
+        HWND child = this->ChildHandle();
+        if (!host || !child) return;
+        POINT inChild = screen, inHost = screen;
+        ScreenToClient(child, &inChild);
+        ScreenToClient(host, &inHost);
+        const SIZE before = this->ChildSize();
+        const double fx = before.cx ? double(inChild.x) / before.cx : 0.5;
+        const double fy = before.cy ? double(inChild.y) / before.cy : 0.5;
+        SetZoom(zoom);
+        const SIZE after = this->ChildSize();
+        this->ScrollTo(SB_HORZ, int(fx * after.cx) - inHost.x);
+        this->ScrollTo(SB_VERT, int(fy * after.cy) - inHost.y);
+    }
+
 protected:
     WindowClassInfo ClassInfo() const override {
         WindowClassInfo info;
