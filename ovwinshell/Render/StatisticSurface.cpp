@@ -81,7 +81,13 @@ bool StatisticSurface::Draw(const uint16_t* samples, uint32_t width, uint32_t he
     return true;
 }
 
-int32_t StatisticSurface::ValueColumn() const { return labelFont_.Measure(kLabels[4]) + 5; }
+// After the widest label: "СреднееРазн." is wider than "ДинДиапазон" in most
+// fonts, and a column after the latter ran into its value.
+int32_t StatisticSurface::ValueColumn() const {
+    int32_t widest = 0;
+    for (const wchar_t* label : kLabels) widest = std::max(widest, labelFont_.Measure(label));
+    return widest + 5;
+}
 
 void StatisticSurface::ComputeStatistics(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) {
     // The first frame, and every frame of another size in bytes, is compared with itself.

@@ -320,7 +320,9 @@ TEST_F(StatisticSurfaceTest, LabelsAndValuesAreDrawnOnTheirLines) {
     const Render::GlyphFont& labels = surface->LabelFont();
     const Render::GlyphFont& digits = surface->DigitFont();
     const int32_t lineHeight = digits.TextHeight(), valueX = surface->ValueColumn();
-    EXPECT_EQ(valueX, labels.Measure(L"ДинДиапазон") + 5);
+    // Five pixels after the widest label, "СреднееРазн." in this font.
+    EXPECT_EQ(valueX, labels.Measure(L"СреднееРазн.") + 5);
+    for (const wchar_t* label : StatisticSurface::kLabels) EXPECT_LT(labels.Measure(label), valueX);
     for (int line = 0; line < StatisticSurface::kLines; ++line) {
         SCOPED_TRACE(::testing::Message() << "line " << line);
         // The same texts drawn alone on white: label from x = 2, value from 0.
