@@ -110,17 +110,19 @@ void MainWindow::NewCamera() {
     if (session_.SelectTransfer(TransferLive)) StartRenderer(Render::CommandRun);
 }
 
+// The running camera is closed only once a profile has been chosen: Cancel
+// leaves it running with its settings.
 void MainWindow::OpenProfile() {
-    if (systemOpen_) {
-        CloseCamera();
-        SetWindowTextW(Handle(), LoadText(IDS_APP_TITLE).c_str());
-    }
     std::wstring path;
     if (!profilePath_.empty()) {
         path.swap(profilePath_);
     } else {
         if (!AskProfilePath(Handle(), false, &path)) return;
         UpdateWindow(Handle());
+    }
+    if (systemOpen_) {
+        CloseCamera();
+        SetWindowTextW(Handle(), LoadText(IDS_APP_TITLE).c_str());
     }
     LoadProfile(path);
 }

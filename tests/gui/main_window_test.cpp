@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogDriver.h"
 #include "GuiTestSupport.h"
 #include "AppGui/AppMessages.h"
 #include "AppGui/AppState.h"
@@ -298,6 +299,18 @@ TEST_F(MainWindowTest, WheelScrollsAndCtrlWheelZoomsAboutTheCursor) {
     EXPECT_EQ(window_->StatusText(1), AppGui::ZoomCaption(Zoom()));
     EXPECT_NEAR(share().first, before.first, 0.01);
     EXPECT_NEAR(share().second, before.second, 0.01);
+}
+
+// Open asks for the profile before it closes anything: cancelled, the camera
+// runs on with its settings.
+TEST_F(MainWindowTest, CancelledOpenKeepsTheRunningCamera) {
+    Open(L"\"" + WriteProfile(L"ov-main-cancel.ovp", kZelProfile) + L"\"");
+    ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
+    auto* const system = AppState::Get().Session().OpenSystem();
+    guitest::DialogDriver dialogs;  // cancels the file dialog
+    Command(ID_CAMERA_OPEN);
+    EXPECT_TRUE(window_->IsSystemOpen());
+    EXPECT_EQ(AppState::Get().Session().OpenSystem(), system);
 }
 
 }  // namespace

@@ -199,17 +199,25 @@ TEST_F(VextPanelTest, ClosingTheCameraDuringAnExportStopsTheExportFirst) {
             answers_.boxes.clear();
             Command(ID_VEXT_SAVE);
             ASSERT_EQ(panel_->CurrentMode(), VextCommandBar::ModeSaving);
-            // New and Open close the camera first; their dialogs are then cancelled.
+            // New closes the camera first, then its dialog is cancelled. Open
+            // asks for the profile first: cancelled, the camera and its export
+            // run on, and Close ends them.
             guitest::DialogDriver dialogs;
-            if (action == WM_CLOSE)
+            std::wstring toldInPanel;
+            if (action == WM_CLOSE) {
                 SendMessageW(window_->Handle(), WM_CLOSE, 0, 0);
-            else
+            } else if (action == ID_CAMERA_OPEN) {
                 SendMessageW(window_->Handle(), WM_COMMAND, action, 0);
+                EXPECT_NE(AppState::Get().Session().OpenSystem(), nullptr);
+                toldInPanel = Text(IDC_VEXT_STATUS);  // when the export ended meanwhile
+                SendMessageW(window_->Handle(), WM_COMMAND, ID_CAMERA_CLOSE, 0);
+            } else {
+                SendMessageW(window_->Handle(), WM_COMMAND, action, 0);
+            }
             EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
             EXPECT_EQ(AppState::Get().Session().OpenTransfer(), nullptr);
             // The user is told how many frames the film kept; the reader checks the count.
-            ASSERT_FALSE(answers_.boxes.empty());
-            const std::wstring& told = answers_.boxes[0].text;
+            const std::wstring told = answers_.boxes.empty() ? toldInPanel : answers_.boxes[0].text;
             ASSERT_EQ(told.find(L"Сохранено "), 0u);
             if (format == AppGui::VextPanel::FormatAvi && std::stoi(told.substr(10)) > 0)
                 ListFilmForReaders(L"closed/" + film, uint32_t(std::stoi(told.substr(10))));
