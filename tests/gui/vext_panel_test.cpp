@@ -118,6 +118,8 @@ TEST_F(VextPanelTest, TiffExportWritesTheFragmentAndReturnsToPlayback) {
     EXPECT_EQ(TiffIndexes(folder), (std::vector<int32_t>{2, 3, 4}));
     EXPECT_EQ(SendMessageW(GetDlgItem(panel_->Handle(), IDC_VEXT_SAVING_PROGRESS), PBM_GETPOS, 0, 0), 4);
     EXPECT_EQ(Text(IDC_VEXT_STATUS), L"Сохранено 3 из 3 кадров в " + folder);
+    // The number shows the slider's frame again, not the export's last.
+    EXPECT_EQ(Text(IDC_VEXT_FRAME_NUMBER), std::to_wstring(Slider(IDC_VEXT_FRAME_SLIDER, TBM_GETPOS)));
     ExpectPlaybackControls();
 
     // A folder that does not exist: one box, no file, back to playback.

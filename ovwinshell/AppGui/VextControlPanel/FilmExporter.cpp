@@ -271,7 +271,15 @@ void FilmExporter::Tell(const Export& done, Outcome outcome, const std::wstring&
         // The panel goes with the camera: the count is told in a box.
         ShowBox(savedText, MB_ICONINFORMATION);
     }
-    if (shown && outcome != Outcome::Closed) ReturnToPlayback(outcome == Outcome::Failed ? L"" : savedText);
+    if (!shown || outcome == Outcome::Closed) return;
+    ReturnToPlayback(outcome == Outcome::Failed ? L"" : savedText);
+    // The export's frames went through the transfer's frame, and its progress
+    // moved the frame number: the slider's frame is shown again. After a
+    // failure the camera is not asked again; the number follows the slider.
+    if (outcome == Outcome::Failed)
+        controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(controls_.SliderPosition())));
+    else
+        playback_.FrameSliderMoved();
 }
 
 void FilmExporter::StopUsingTransfer() { End(Outcome::Closed); }
