@@ -18,10 +18,14 @@
 #include "AppGui/VextControlPanel/VextCommandBar.h"
 #include "resource.h"
 #include "ovlib3_sim.h"
+#include "support/MessagePump.h"
 
 namespace {
 
 using AppGui::VextCommandBar;
+using ovtest::Pump;
+using ovtest::PumpFor;
+using ovtest::PumpUntil;
 
 // The film-loss question before setup is answered yes; other boxes are
 // printed and closed.
@@ -36,30 +40,6 @@ LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(question ? IDYES : IDOK, BN_CLICKED), 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-template <class Done>
-bool PumpUntil(Done done, DWORD ms = 60000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        Pump();
-        Sleep(2);
-    }
-    return true;
-}
-
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    PumpUntil([&] { return GetTickCount() - start >= ms; });
 }
 
 void PrintUsage(int cycle) {

@@ -4,15 +4,12 @@
 
 #include <cstring>
 
+#include "Common/ByteOrder.h"
 #include "Common/Owned.h"
 
 namespace DShow {
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 
 bool FourCc(const uint8_t* bytes, const char* code) { return std::memcmp(bytes, code, 4) == 0; }
 
@@ -31,8 +28,8 @@ std::optional<uint32_t> AviFrameCount(const std::wstring& path) {
     if (!FourCc(head, "RIFF") || !FourCc(head + 8, "AVI ") || !FourCc(head + 12, "LIST") ||
         !FourCc(head + 20, "hdrl") || !FourCc(head + 24, "avih"))
         return std::nullopt;
-    if (uint64_t(ReadU32(head + 4)) + 8 > uint64_t(size.QuadPart)) return std::nullopt;
-    return ReadU32(head + 48);
+    if (uint64_t(ReadLittleEndian32(head + 4)) + 8 > uint64_t(size.QuadPart)) return std::nullopt;
+    return ReadLittleEndian32(head + 48);
 }
 
 }  // namespace DShow

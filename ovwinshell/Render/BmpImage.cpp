@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "Common/ByteOrder.h"
 #include "Common/FileExtension.h"
 #include "Common/Owned.h"
 #include "Kernels/DibPixels.h"
@@ -93,10 +94,10 @@ bool CBmpImage::CorrectFileSize(const std::wstring& name) {
     if (!file || !GetFileSizeEx(file.Get(), &size) || !ReadFile(file.Get(), header, 6, &done, nullptr) || done != 6)
         return false;
     const uint32_t actual = uint32_t(size.QuadPart);
-    const uint32_t stated =
-        uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 | uint32_t(header[5]) << 24;
+    const uint32_t stated = ReadLittleEndian32(header + 2);
     if (header[0] != 'B' || header[1] != 'M' || stated == actual) return true;
-    const uint8_t field[4] = {uint8_t(actual), uint8_t(actual >> 8), uint8_t(actual >> 16), uint8_t(actual >> 24)};
+    uint8_t field[4];
+    WriteLittleEndian32(actual, field);
     LARGE_INTEGER at{};
     at.QuadPart = 2;
     return SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) && WriteFile(file.Get(), field, 4, &done, nullptr) &&
