@@ -21,6 +21,7 @@
 namespace Render {
 
 class Surface;
+class FrameSurface;
 struct FrameImage;
 
 class PrivateRenderer : public Worker, public DllModule::Lib3Wrapper::OvTypeLib::TransferUser {
@@ -60,6 +61,9 @@ public:
     uint32_t GainShift();
     void SetBinning(uint32_t factor);
     uint32_t Binning();
+    // Where the surface draws the frame's first pixel: the region's sensor
+    // position, read under the lock the drawing holds.
+    POINT FrameOrigin(const FrameSurface& surface);
     // values receive 1 (grey) or 3 (blue, green, red) samples.
     bool GetPixel(int32_t x, int32_t y, uint32_t values[3], uint32_t* count);
     bool SaveCurrentFrame();

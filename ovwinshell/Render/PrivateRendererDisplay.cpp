@@ -6,6 +6,7 @@
 #include "Kernels/Binning.h"
 #include "PrivateRenderer.h"
 #include "RenderMessages.h"
+#include "FrameSurface.h"
 #include "Surface.h"
 
 namespace Render {
@@ -178,6 +179,12 @@ bool PrivateRenderer::ShownImage(FrameImage* image) {
         image->samples = binned_.data();
     }
     return true;
+}
+
+POINT PrivateRenderer::FrameOrigin(const FrameSurface& surface) {
+    CritSecLock guard(lock_);
+    const RegionRect region = surface.StoredRegion();
+    return POINT{region.x, region.y};
 }
 
 bool PrivateRenderer::GetPixel(int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {

@@ -371,6 +371,50 @@ TEST_F(FrameViewTest, AColourCameraReadsThreeValues) {
     Release(17, 9);
 }
 
+TEST_F(FrameViewTest, AtAnOffsetRegionTheReadoutIsThePixelAtThatSensorPosition) {
+    OvSimSetDeterministic(1, 7);
+    Open(ovtest::kZelColour);
+    ASSERT_TRUE(system_->LockAcquisition());
+    ASSERT_TRUE(FindOption(system_, 0x400006)->AsRect()->SetRect(400, 300, 800, 600));
+    system_->UnlockAcquisition();
+    for (int i = 0; i < 3; ++i) FetchAndDraw();  // the surface's size, then the new region
+
+    // Which frame is shown: the one whose prediction matches the drawn pixels.
+    std::vector<uint16_t> expected(800 * 600 * 3);
+    uint32_t number = 0;
+    for (; number < 64; ++number) {
+        ASSERT_EQ(OvSimExpectedImage(number, expected.data(), expected.size()), 0);
+        bool same = true;
+        for (int k = 0; k < 16 && same; ++k) {
+            uint32_t values[3] = {}, count = 0;
+            const int x = 37 * k, y = 29 * k;
+            same = AppState::Get().Renderer().GetPixel(x, y, values, &count) && count == 3 &&
+                   values[0] == expected[(y * 800 + x) * 3];
+        }
+        if (same) break;
+    }
+    ASSERT_LT(number, 64u) << "no predicted frame matches the drawn one";
+
+    struct Case {
+        POINT view;
+        bool inside;
+    } cases[] = {{{500, 400}, true}, {{400, 300}, true}, {{1199, 899}, true}, {{99, 99}, false}, {{1200, 900}, false}};
+    for (const Case& c : cases) {
+        Press(c.view.x, c.view.y);
+        std::wstring want =
+            L"x = " + std::to_wstring(c.view.x) + L"; y = " + std::to_wstring(c.view.y) + L"; Уровень: ";
+        if (c.inside) {
+            const uint16_t* bgr = &expected[((c.view.y - 300) * 800 + (c.view.x - 400)) * 3];
+            want +=
+                L"B " + std::to_wstring(bgr[0]) + L" ;G " + std::to_wstring(bgr[1]) + L"; R " + std::to_wstring(bgr[2]);
+        } else {
+            want += L"???";
+        }
+        EXPECT_EQ(std::wstring(zoom_.Child().TipText()), want) << c.view.x << "," << c.view.y;
+        Release(c.view.x, c.view.y);
+    }
+}
+
 TEST_F(FrameViewTest, TheTipStaysInsideTheZoomWindow) {
     Open(ovtest::kZelMono);
     FetchAndDraw();

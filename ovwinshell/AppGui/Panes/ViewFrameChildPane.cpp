@@ -207,13 +207,25 @@ void ViewFrameChildPane::OnMouseMove(POINT point) {
 
 void ViewFrameChildPane::OnButtonUp(POINT point) {
     if (tracking_) EndTracking();
-    if (pickMode_) Render::ImageProcessor::Instance().PickBalancePixel(point.x, point.y);
+    if (!pickMode_ || !surface_) return;
+    // The surface, once it has a size, is stretched over the whole view at any zoom.
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    POINT image = point;
+    if (client.right > 0 && client.bottom > 0 && surface_->Width() > 0 && surface_->Height() > 0)
+        image = POINT{LONG(int64_t(point.x) * surface_->Width() / client.right),
+                      LONG(int64_t(point.y) * surface_->Height() / client.bottom)};
+    const POINT origin = renderer_.FrameOrigin(*surface_);
+    Render::ImageProcessor::Instance().PickBalancePixel(image.x - origin.x, image.y - origin.y);
 }
 
 void ViewFrameChildPane::UpdateTip(POINT point) {
+    // The surface draws the frame at its region's sensor position: the pixel
+    // under the mouse is the frame's pixel at the point minus that origin.
+    const POINT origin = surface_ ? renderer_.FrameOrigin(*surface_) : POINT{0, 0};
     FormatTipText(tipText_, kTipTextLength, point, ParentZoom(),
-                  [this](int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {
-                      return renderer_.GetPixel(x, y, values, count);
+                  [this, origin](int32_t x, int32_t y, uint32_t values[3], uint32_t* count) {
+                      return renderer_.GetPixel(x - origin.x, y - origin.y, values, count);
                   });
     if (!tooltip_) return;
     TOOLINFOW tool = ViewTool(Handle(), tipText_);
