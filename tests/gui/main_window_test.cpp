@@ -269,6 +269,22 @@ TEST_F(MainWindowTest, RestoreFromMaximisedGivesASensibleWindow) {
     EXPECT_NEAR(window.right - window.left, (work.right - work.left) * 2 / 3, 2);
     EXPECT_NEAR(window.bottom - window.top, (work.bottom - work.top) * 2 / 3, 2);
     EXPECT_NEAR(window.left - work.left, work.right - window.right, 2);
+
+    // Shrunk and grown again, with the log shown or collapsed, the panes keep
+    // their shares: the picture at least half the client height.
+    HWND frame = window_->FrameZoom()->Handle();
+    for (bool logShown : {false, true}) {
+        if (logShown) SendMessageW(window_->Handle(), UWM_SHOW_OUTPUT, 0, 0);
+        const int before = guitest::WindowSize(frame).cy;
+        for (SIZE size : {SIZE{640, 480}, guitest::WindowSize(window_->Handle())}) {
+            SetWindowPos(window_->Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+            Pump();
+            RECT client{};
+            GetClientRect(window_->Handle(), &client);
+            EXPECT_GE(guitest::WindowSize(frame).cy * 2, client.bottom) << size.cx << " log " << logShown;
+        }
+        EXPECT_NEAR(guitest::WindowSize(frame).cy, before, 2) << "log " << logShown;
+    }
 }
 
 // The wheel scrolls the picture; Ctrl + wheel zooms about the point under the cursor.

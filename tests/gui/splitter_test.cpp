@@ -77,10 +77,10 @@ TEST(SplitterBar, ATooNarrowClientPullsTheBarInAndLeavesTheSecondPaneNothing) {
     EXPECT_RECT(layout.bar, 200 - t, 0, 200, 100);
     EXPECT_EQ(layout.second.right - layout.second.left, 0);
 
-    // The bar stays where it was pulled when the client grows again.
+    // A collapsed second pane stays collapsed when the client grows again.
     layout = bar.Layout(SIZE{400, 100});
-    EXPECT_EQ(bar.Position(), 200 - t);
-    EXPECT_RECT(layout.second, 200, 0, 400, 100);
+    EXPECT_EQ(bar.Position(), 400 - t);
+    EXPECT_EQ(layout.second.right - layout.second.left, 0);
 
     // Narrower than the bar itself: the near edge stops at 1.
     layout = bar.Layout(SIZE{t - 1, 100});
@@ -145,10 +145,18 @@ TEST_F(SplitWindowTest, ResizingTheWindowReLaysOutThePanes) {
     MoveWindow(split_.Handle(), 0, 0, 300, 250, TRUE);
     EXPECT_RECT(RectInParent(First()), 0, 0, 120, 250);
     EXPECT_RECT(RectInParent(Second()), 120 + t_, 0, 300, 250);
+    // Shrunk and grown again, the bar keeps its share of the width.
     MoveWindow(split_.Handle(), 0, 0, 100, 250, TRUE);
-    EXPECT_EQ(split_.Position(), 100 - t_);
-    EXPECT_RECT(RectInParent(First()), 0, 0, 100 - t_, 250);
-    EXPECT_EQ(guitest::WindowSize(Second()).cx, 0);
+    EXPECT_EQ(split_.Position(), 40);
+    EXPECT_RECT(RectInParent(Second()), 40 + t_, 0, 100, 250);
+    MoveWindow(split_.Handle(), 0, 0, 300, 250, TRUE);
+    EXPECT_EQ(split_.Position(), 120);
+    // A dragged bar belongs to the width it was dragged in.
+    Press(121, 10);
+    Move(151, 10);
+    Release(151, 10);
+    MoveWindow(split_.Handle(), 0, 0, 600, 250, TRUE);
+    EXPECT_EQ(split_.Position(), 300);
 }
 
 TEST_F(SplitWindowTest, DraggingTheBarMovesItOnRelease) {

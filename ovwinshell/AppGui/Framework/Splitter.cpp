@@ -1,6 +1,7 @@
 #include "Splitter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "HalftoneBar.h"
 
@@ -10,7 +11,10 @@ SplitterBar::SplitterBar(bool vertical) : vertical_(vertical) {}
 
 int SplitterBar::Thickness() const { return 2 * GetSystemMetrics(vertical_ ? SM_CXEDGE : SM_CYEDGE); }
 
-void SplitterBar::SetPosition(int position) { position_ = std::max(0, position); }
+void SplitterBar::SetPosition(int position) {
+    position_ = wanted_ = std::max(0, position);
+    basis_ = 0;
+}
 
 SIZE SplitterBar::ClientSize(HWND window) {
     RECT client{};
@@ -29,6 +33,12 @@ RECT SplitterBar::BarRect(SIZE client) const { return BarRectAt(position_, clien
 SplitLayout SplitterBar::Layout(SIZE client) {
     const int extent = Extent(client);
     const int thickness = Thickness();
+    if (basis_ == 0 && extent > 0) basis_ = extent;
+    position_ = wanted_;
+    if (basis_ > 0 && extent > 0 && extent != basis_) {
+        const bool collapsed = wanted_ + thickness >= basis_;
+        position_ = collapsed ? extent : int((int64_t(wanted_) * extent + basis_ / 2) / basis_);
+    }
     if (extent < position_ + thickness) {
         // Towards 0 only: a bar that is already nearer stays.
         position_ = std::min(position_, std::max(1, extent - thickness));
@@ -70,8 +80,10 @@ void SplitterBar::DragTo(HWND window, POINT point) {
 bool SplitterBar::EndDrag(HWND window) {
     if (!dragging_) return false;
     dragging_ = false;
-    InvertHalftoneRect(window, BarRectAt(ghost_, ClientSize(window)));
-    position_ = ghost_;
+    const SIZE client = ClientSize(window);
+    InvertHalftoneRect(window, BarRectAt(ghost_, client));
+    position_ = wanted_ = ghost_;
+    basis_ = Extent(client);
     return true;
 }
 

@@ -6,6 +6,11 @@
 // The bar's position is its near edge, which is also the first pane's width
 // (or height). The bar is 2 x SM_CXEDGE wide (vertical) or 2 x SM_CYEDGE high
 // (horizontal). A new bar sits at 0.
+//
+// The bar keeps its proportion: a position set or dragged belongs to the
+// client extent it was laid out in, and a client of another extent gets the
+// same share (a collapsed second pane stays collapsed). Shrinking and growing
+// the window therefore gives back the panes as they were.
 #include <windows.h>
 
 namespace AppGui {
@@ -22,15 +27,16 @@ public:
 
     bool IsVertical() const { return vertical_; }
     int Thickness() const;
+    // Where the last layout placed the bar (the set position before any).
     int Position() const { return position_; }
-    // Negative positions become 0.
+    // Negative positions become 0. The next layout's extent is its basis.
     void SetPosition(int position);
 
     // Places the panes in a client area of that size: the first pane from 0
     // to the bar, the second from the bar's far edge to the end, both across
-    // the whole other dimension. When the far edge is beyond the end, the bar
-    // moves towards 0 until its far edge is at the end (its near edge not
-    // below 1) and the second pane gets no room.
+    // the whole other dimension. The bar is at its share of the extent; when
+    // its far edge is beyond the end, it moves towards 0 until its far edge
+    // is at the end (its near edge not below 1) and the second pane gets no room.
     SplitLayout Layout(SIZE client);
     RECT BarRect(SIZE client) const;
 
@@ -56,7 +62,9 @@ private:
     static SIZE ClientSize(HWND window);
 
     bool vertical_;
-    int position_ = 0;
+    int position_ = 0;  // as placed by the last layout
+    int wanted_ = 0;    // as set or dragged, in an extent of basis_
+    int basis_ = 0;     // 0: the next layout's extent
     bool dragging_ = false;
     int ghost_ = 0;
     int grabOffset_ = 0;
