@@ -33,6 +33,8 @@ HANDLE Worker::Start() {
     if (thread_ && WaitForSingleObject(finishedEvent_.Get(), 0) == WAIT_OBJECT_0) ReapThread();
     if (!thread_) {
         ResetEvent(finishedEvent_.Get());
+        ResetEvent(acknowledgeEvent_.Get());
+        taken_ = false;
         thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &Worker::ThreadMain, this, 0, nullptr));
         if (!thread_) SetEvent(finishedEvent_.Get());
     }
@@ -48,7 +50,10 @@ bool Worker::SendCommand(uint32_t command, DWORD timeoutMs, uint32_t argument) {
     argument_ = argument;
     SetEvent(commandEvent_.Get());
     HANDLE waits[2] = {acknowledgeEvent_.Get(), finishedEvent_.Get()};
-    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
+    DWORD woke = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
+    // A thread that took the command and then ended (a quit, a last command)
+    // carried it out: the auto-reset command event is no longer set.
+    if (woke == WAIT_OBJECT_0 + 1 && WaitForSingleObject(commandEvent_.Get(), 0) == WAIT_TIMEOUT) woke = WAIT_OBJECT_0;
     if (woke != WAIT_OBJECT_0) {
         // The thread ended or did not answer: forget it.
         ResetEvent(commandEvent_.Get());
@@ -63,10 +68,14 @@ bool Worker::SendCommand(uint32_t command, DWORD timeoutMs, uint32_t argument) {
 }
 
 bool Worker::GetCommand(DWORD timeoutMs, uint32_t* command, uint32_t* argument) {
+    if (taken_) {
+        taken_ = false;
+        SetEvent(acknowledgeEvent_.Get());
+    }
     if (WaitForSingleObject(commandEvent_.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
     *command = command_;
     if (argument) *argument = argument_;
-    SetEvent(acknowledgeEvent_.Get());
+    taken_ = true;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A background thread driven by numbered commands. The GUI thread hands over
-// one command at a time and waits until the thread has taken it, so commands
-// are never lost and are taken in order.
+// one command at a time and waits until the thread has carried it out (it
+// asks for the next one), so commands are never lost, are taken in order, and
+// nothing the GUI does after a command can be undone by that command later.
 #include <windows.h>
 
 #include <cstdint>
@@ -37,7 +38,8 @@ public:
 protected:
     // The thread body; its result is the thread's exit code.
     virtual uint32_t Run() = 0;
-    // Called by the thread: waits up to timeoutMs for a command.
+    // Called by the thread: acknowledges the previous command as carried out,
+    // then waits up to timeoutMs for the next one.
     bool GetCommand(DWORD timeoutMs, uint32_t* command, uint32_t* argument = nullptr);
 
 private:
@@ -51,6 +53,7 @@ private:
     OwnedHandle acknowledgeEvent_;
     OwnedHandle finishedEvent_;
     volatile uint32_t argument_ = 0;
+    bool taken_ = false;  // the thread's own: a command taken and not yet acknowledged
 };
 
 }  // namespace Render

@@ -17,6 +17,8 @@ public:
     std::vector<uint32_t> arguments;
     HANDLE stepGate = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     volatile LONG steps = 0;
+    volatile LONG carried = 0;  // commands whose work is done
+    DWORD workMs = 0;           // how long each command's work takes
 
 protected:
     uint32_t Run() override {
@@ -31,6 +33,8 @@ protected:
             taken.push_back(command);
             arguments.push_back(argument);
             if (command == CommandQuit) return 7;
+            Sleep(workMs);
+            InterlockedIncrement(&carried);
             timeout = command == CommandRun ? 0 : INFINITE;
         }
     }
@@ -47,9 +51,14 @@ TEST(Worker, WithoutThreadCommandsSucceedAtOnce) {
 TEST(Worker, CommandsArriveInOrderWithTheirArguments) {
     RecordingWorker worker;
     ASSERT_NE(worker.Start(), nullptr);
+    // Each command has been carried out when SendCommand returns.
+    worker.workMs = 10;
     EXPECT_TRUE(worker.SendCommand(CommandPause, INFINITE, 11));
+    EXPECT_EQ(worker.carried, 1);
     EXPECT_TRUE(worker.SendCommand(CommandReloadRange, INFINITE, 12));
+    EXPECT_EQ(worker.carried, 2);
     EXPECT_TRUE(worker.SendCommand(9, INFINITE, 13));
+    EXPECT_EQ(worker.carried, 3);
     EXPECT_EQ(worker.CurrentCommand(), 9u);
     EXPECT_TRUE(worker.SendCommand(CommandQuit));  // joins the thread
     EXPECT_FALSE(worker.IsRunning());
