@@ -57,6 +57,8 @@ public:
     // Bins, draws and blits one frame; the caller holds the renderer lock.
     void DrawFrame(DllModule::Lib3Wrapper::OvTypeLib::IOvFrameMemBuffer* buffer, uint32_t layout);
     void Redraw();
+    // Redraws the kept frame unless the worker is running (it draws the next one).
+    void RedrawWhenStill();
     void SetGainShift(uint32_t shift);
     uint32_t GainShift();
     void SetBinning(uint32_t factor);

@@ -142,13 +142,17 @@ void PrivateRenderer::Redraw() {
     if (frame_ && frame_->GetCurrent(&buffer)) DrawFrame(buffer, layout_);
 }
 
+void PrivateRenderer::RedrawWhenStill() {
+    if (CurrentCommand() != CommandRun) Redraw();
+}
+
 void PrivateRenderer::SetGainShift(uint32_t shift) {
     {
         CritSecLock guard(lock_);
         gainShift_ = shift;
         for (Surface* surface : surfaces_) surface->SetGainShift(shift);
     }
-    if (CurrentCommand() != CommandRun) Redraw();
+    RedrawWhenStill();
 }
 
 void PrivateRenderer::SetBinning(uint32_t factor) {
@@ -158,7 +162,7 @@ void PrivateRenderer::SetBinning(uint32_t factor) {
         resizeBinned_ = true;
         binnedValid_ = false;  // the buffer holds the old factor's image
     }
-    if (CurrentCommand() != CommandRun) Redraw();
+    RedrawWhenStill();
 }
 
 uint32_t PrivateRenderer::Binning() { return Locked(binning_); }

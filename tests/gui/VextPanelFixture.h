@@ -135,12 +135,12 @@ protected:
         OvSimSetDeterministic(1, 31);
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        const std::wstring profile = std::wstring(temp) + L"ov-vext-panel.ovp";
-        WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile.c_str());
-        DeleteFileW(profile.c_str());
-        WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"3", profile.c_str());
-        WritePrivateProfileStringW(L"SYSTEM", L"NAME", L"VEXT", profile.c_str());
-        OpenWindow(profile);
+        profile_ = std::wstring(temp) + L"ov-vext-panel.ovp";
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile_.c_str());
+        DeleteFileW(profile_.c_str());
+        WritePrivateProfileStringW(L"SYSTEM", L"TYPE_ID", L"3", profile_.c_str());
+        WritePrivateProfileStringW(L"SYSTEM", L"NAME", L"VEXT", profile_.c_str());
+        OpenWindow(profile_);
     }
     void OpenWindow(const std::wstring& profile) {
         if (window_ && window_->Handle()) DestroyWindow(window_->Handle());
@@ -208,6 +208,17 @@ protected:
     }
     IOvOption* Option(uint32_t id) { return FindSystemOption(AppState::Get().Session().OpenSystem(), id); }
 
+    // A few pixels of the frame view as the screen shows them.
+    std::vector<COLORREF> Picture() {
+        HWND view = window_->FrameZoom()->Child().Handle();
+        std::vector<COLORREF> pixels;
+        HDC dc = GetDC(view);
+        for (int i = 0; i < 64; ++i) pixels.push_back(GetPixel(dc, 12 + (i % 8) * 37, 9 + (i / 8) * 29));
+        ReleaseDC(view, dc);
+        return pixels;
+    }
+
+    std::wstring profile_;
     BoxAnswers answers_;
     std::unique_ptr<MainWindow> window_;
     VextCommandBar* panel_ = nullptr;

@@ -84,6 +84,40 @@ TEST_F(VextPanelTest, SteppingWrapsAndTheSpeedKeepsTheDirection) {
     EXPECT_TRUE(panel_->Paused());
 }
 
+// The display controls show what is in force, whatever an earlier panel
+// left, and a change redraws a still picture at once, live or played back.
+TEST_F(VextPanelTest, DisplayControlsAreInForceAndRedrawAStillPicture) {
+    Render::ImageProcessor& processor = Render::ImageProcessor::Instance();
+    processor.SetLevels(300, 26000);
+    processor.SetGainShift(2);
+    OpenWindow(profile_);
+    uint16_t black = 0, white = 0;
+    processor.GetLevels(&black, &white);
+    EXPECT_EQ(black, Slider(IDC_VEXT_BLACK, TBM_GETPOS));
+    EXPECT_EQ(white, Slider(IDC_VEXT_WHITE, TBM_GETPOS));
+    EXPECT_EQ(processor.GainShift(), 0u);
+
+    auto pause = [&](bool live) {
+        if (live) {
+            ASSERT_TRUE(PumpUntil([&] { return AppState::Get().Renderer().FrameIndex() >= 0 && !Picture().empty(); }));
+            SendMessageW(window_->Handle(), WM_COMMAND, ID_PAUSE_INPUT, 0);
+        } else {
+            Record();  // stands at the first frame
+        }
+        Pump();
+    };
+    for (bool live : {true, false}) {
+        pause(live);
+        const std::vector<COLORREF> before = Picture();
+        Scroll(IDC_VEXT_WHITE, 2000);
+        const std::vector<COLORREF> clipped = Picture();
+        EXPECT_NE(clipped, before) << "live " << live;
+        Scroll(IDC_VEXT_WHITE, 0xFFFF);
+        EXPECT_EQ(Picture(), before) << "live " << live;
+        if (live) SendMessageW(window_->Handle(), WM_COMMAND, ID_PAUSE_INPUT, 0);
+    }
+}
+
 TEST_F(VextPanelTest, LeavingPlaybackAsksFirstAndNoKeepsTheFilm) {
     Record();
     for (UINT command : {ID_VEXT_SETUP, ID_VEXT_RECORD}) {

@@ -9,6 +9,7 @@
 #include "AppGui/Resources/resource.h"
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "Render/ImageProcessor.h"
+#include "Render/PrivateRenderer.h"
 
 namespace AppGui::VextPanel {
 
@@ -53,6 +54,12 @@ void DisplayControls::Init() {
     controls_.Enable(
         {IDC_VEXT_WB_BLUE, IDC_VEXT_WB_GREEN, IDC_VEXT_WB_RED, IDC_VEXT_WB_AUTO, IDC_VEXT_WB_PIXEL, IDC_VEXT_WB_MANUAL},
         false);
+    // What the controls show is what is in force, whatever an earlier panel left.
+    Processor().SetLevels(kLevelMinimum, kLevelMaximum);
+    Processor().SetGamma(1.0f);
+    Processor().SetGainShift(0);
+    Processor().SetWhiteBalanceMode(Render::WbOff);
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::LevelsMoved(bool whiteMoved) {
@@ -63,22 +70,26 @@ void DisplayControls::LevelsMoved(bool whiteMoved) {
     SetPosition(black, levels.black);
     SetPosition(white, levels.white);
     Processor().SetLevels(uint16_t(levels.black), uint16_t(levels.white));
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::GammaMoved() {
     const int position = Position(controls_.Item(IDC_VEXT_GAMMA));
     controls_.SetText(IDC_VEXT_GAMMA_TEXT, GammaText(position));
     if (controls_.Checked(IDC_VEXT_GAMMA_ON)) Processor().SetGamma(GammaForSlider(position));
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::GammaToggled() {
     const bool on = controls_.Checked(IDC_VEXT_GAMMA_ON);
     Processor().SetGamma(on ? GammaForSlider(Position(controls_.Item(IDC_VEXT_GAMMA))) : 1.0f);
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::GainChanged() {
     const LRESULT selection = SendMessageW(controls_.Item(IDC_VEXT_GAIN), CB_GETCURSEL, 0, 0);
     if (selection >= 0) Processor().SetGainShift(uint32_t(selection));
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::SendFrameView(bool pick) {
@@ -96,6 +107,7 @@ void DisplayControls::WhiteBalanceToggled() {
         Processor().SetWhiteBalanceMode(Render::WbOff);
         EnableBalanceSliders(false);
         controls_.Enable({IDC_VEXT_WB_AUTO, IDC_VEXT_WB_MANUAL, IDC_VEXT_WB_PIXEL}, false);
+        renderer_.RedrawWhenStill();
         return;
     }
     controls_.Enable({IDC_VEXT_WB_AUTO, IDC_VEXT_WB_MANUAL, IDC_VEXT_WB_PIXEL}, true);
@@ -108,6 +120,7 @@ void DisplayControls::WhiteBalanceToggled() {
         SendFrameView(true);
         Processor().SetWhiteBalanceMode(Render::WbPixel);
     }
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::WhiteBalanceMode(UINT radio) {
@@ -136,12 +149,14 @@ void DisplayControls::WhiteBalanceMode(UINT radio) {
         default:
             break;
     }
+    renderer_.RedrawWhenStill();
 }
 
 void DisplayControls::BalanceSlidersMoved() {
     Processor().SetManualBalance(uint16_t(0x10000 - Position(controls_.Item(IDC_VEXT_WB_BLUE))),
                                  uint16_t(0x10000 - Position(controls_.Item(IDC_VEXT_WB_GREEN))),
                                  uint16_t(0x10000 - Position(controls_.Item(IDC_VEXT_WB_RED))));
+    renderer_.RedrawWhenStill();
 }
 
 }  // namespace AppGui::VextPanel

@@ -1,7 +1,9 @@
 #pragma once
 // The recording panel's display controls on the shared image processor:
 // black and white level, gamma, gain and white balance (with the pixel pick
-// in the frame view).
+// in the frame view). The processor outlives the panel: Init puts the
+// controls' starting values in force, and every change redraws a still
+// picture at once.
 #include <windows.h>
 
 #include "AppGui/VextControlPanel/PanelControls.h"
@@ -9,12 +11,16 @@
 namespace AppGui {
 class CameraSession;
 }
+namespace Render {
+class PrivateRenderer;
+}
 
 namespace AppGui::VextPanel {
 
 class DisplayControls {
 public:
-    DisplayControls(PanelControls& controls, CameraSession& session) : controls_(controls), session_(session) {}
+    DisplayControls(PanelControls& controls, CameraSession& session, Render::PrivateRenderer& renderer)
+        : controls_(controls), session_(session), renderer_(renderer) {}
 
     void Init();
     void LevelsMoved(bool whiteMoved);
@@ -32,6 +38,7 @@ private:
 
     PanelControls& controls_;
     CameraSession& session_;
+    Render::PrivateRenderer& renderer_;
 };
 
 }  // namespace AppGui::VextPanel

@@ -36,7 +36,7 @@ VextCommandBar::VextCommandBar(CameraSession& session, Render::PrivateRenderer& 
       playback_(controls_, state_, renderer),
       background_(controls_, state_, session, renderer),
       modes_(controls_, state_, session, renderer, playback_, background_),
-      display_(controls_, session),
+      display_(controls_, session, renderer),
       exporter_(controls_, state_, session, playback_) {
     session_.AddOptionListener(*this);
 }
