@@ -16,6 +16,7 @@
 #define UWM_WRITE_OPTIONS 0x8012  // lParam = file path
 #define UWM_CAPTURE_STATE 0x8013  // wParam = mode, lParam = text
 #define UWM_FRAME_VIEW 0x8014     // passed on to the frame view
+#define UWM_STATUS_NOTE 0x8019    // lParam = text for the status bar's first part
 
 // The recording panel's export graph has events; lParam = the export's tag.
 #define UWM_GRAPH_EVENT 0x8018

@@ -33,4 +33,8 @@ void LogError(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstr
     DllModule::Lib3Wrapper::OvTypeLib::LogCopy(log, line, true);
 }
 
+void LogNote(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstring& text) {
+    DllModule::Lib3Wrapper::OvTypeLib::LogCopy(log, WideToAnsi(text.c_str()) + "\n", false);
+}
+
 }  // namespace AppGui

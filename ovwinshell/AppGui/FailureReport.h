@@ -1,6 +1,6 @@
 #pragma once
-// Telling the user about work that did not happen: a frame file or a
-// settings file that could not be written.
+// Telling the user about work that did not happen (a frame file or a
+// settings file that could not be written) and about files that were.
 #include <windows.h>
 
 #include <initializer_list>
@@ -19,5 +19,7 @@ std::wstring FillIn(std::wstring format, std::initializer_list<std::wstring> arg
 
 // An "*** Error ***" entry in the event log (the output area opens for it).
 void LogError(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstring& text);
+// A plain entry in the event log: work that was done.
+void LogNote(DllModule::Lib3Wrapper::OvTypeLib::IOvLogger* log, const std::wstring& text);
 
 }  // namespace AppGui

@@ -173,6 +173,17 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             if (FrameZoomWindow* zoom = FrameZoom()) SendMessageW(zoom->Child().Handle(), message, wParam, lParam);
             result = 0;
             return true;
+        case UWM_STATUS_NOTE:
+            SetStatusText(0, lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+            result = 0;
+            return true;
+        case UWM_FRAME_SAVED:
+            if (series_) {
+                ++seriesSaved_;
+                ShowSeries(IDS_SERIES_RUNNING);
+            }
+            result = 0;
+            return true;
         case UWM_FRAME_NOT_SAVED:
             ReportFrameNotSaved(wParam != 0, DWORD(lParam));
             result = 0;
@@ -331,7 +342,11 @@ void MainWindow::OnCommand(UINT id) {
             TogglePause();
             break;
         case ID_SAVE_FRAME:
-            renderer_.SaveCurrentFrame();
+            if (renderer_.SaveCurrentFrame()) {
+                const std::wstring text = FillIn(LoadText(IDS_FRAME_SAVED), {renderer_.LastSavedPath()});
+                SetStatusText(0, text);
+                LogNote(session_.Logger(), text);
+            }
             break;
         case ID_SAVE_SERIES:
             ToggleSeries();
@@ -406,18 +421,34 @@ void MainWindow::TogglePause() {
     UpdateUi();
 }
 
+// A running series shows its count and folder; its start and end are logged.
 void MainWindow::ToggleSeries() {
     if (!syncMode_) return;
-    int32_t mode = 0;
-    if (syncMode_->GetValue(&mode) && mode == kSyncSoftwareStart) {
-        if (series_)
-            KillTimer(Handle(), kSeriesTimer);
-        else
-            SetTimer(Handle(), kSeriesTimer, 250, nullptr);
+    if (series_) {
+        StopSeries();
+    } else {
+        int32_t mode = 0;
+        if (syncMode_->GetValue(&mode) && mode == kSyncSoftwareStart) SetTimer(Handle(), kSeriesTimer, 250, nullptr);
+        series_ = true;
+        seriesSaved_ = 0;
+        renderer_.SetSeries(true);
+        ShowSeries(IDS_SERIES_RUNNING);
+        LogNote(session_.Logger(), StatusText(0));
     }
-    series_ = !series_;
-    renderer_.SetSeries(series_);
     UpdateUi();
+}
+
+void MainWindow::StopSeries() {
+    if (!series_) return;
+    series_ = false;
+    KillTimer(Handle(), kSeriesTimer);
+    renderer_.SetSeries(false);
+    ShowSeries(IDS_SERIES_STOPPED);
+    LogNote(session_.Logger(), StatusText(0));
+}
+
+void MainWindow::ShowSeries(UINT textId) {
+    SetStatusText(0, FillIn(LoadText(textId), {std::to_wstring(seriesSaved_), session_.CaptureFolder()}));
 }
 
 void MainWindow::ToggleStatistics() {

@@ -80,6 +80,9 @@ private:
     void BuildSystemUi();
     void SetPaneWidths();
     void ToggleSeries();
+    void StopSeries();
+    // The series' count and folder in the status bar, in that text.
+    void ShowSeries(UINT textId);
     void ToggleStatistics();
     // Ctrl + wheel: true when the point is over the picture and it was zoomed.
     bool ZoomAboutCursor(int delta, LPARAM screenPoint);
@@ -118,6 +121,7 @@ private:
     bool paused_ = false;
     bool showStatistics_ = false;
     bool series_ = false;
+    uint32_t seriesSaved_ = 0;  // frames the running series saved
     std::wstring profilePath_;
     int exposureMs_ = 0;
     int countdownMs_ = 0;

@@ -160,6 +160,8 @@ void MainWindow::LoadProfile(const std::wstring& path) {
     // options are read before it does: live frames preset the camera's
     // synchronisation, which the options pane would otherwise keep as the
     // user's choice.
+    // The folder first: a series the profile starts saves from the first frame on.
+    ReadCaptureFolder(&profile);
     const bool vext = session_.IsVext();
     if (vext || session_.SelectTransfer(TransferLive)) {
         if (CamOptionsChildPane* options = OptionsPane()) {
@@ -167,12 +169,10 @@ void MainWindow::LoadProfile(const std::wstring& path) {
             options->Fit();
         }
         if (!vext) {
-            series_ = !profile.Series();
-            ToggleSeries();
+            if (profile.Series() != series_) ToggleSeries();
             StartRenderer(Render::CommandRun);
         }
     }
-    ReadCaptureFolder(&profile);
     SetPaneWidths();
     session_.NotifyOptionChanged(kSyncMode);
 }
@@ -207,11 +207,7 @@ void MainWindow::SaveProfileAs(const std::wstring& chosen) {
 }
 
 void MainWindow::CloseCamera() {
-    if (series_) {
-        series_ = false;
-        KillTimer(Handle(), kSeriesTimer);
-        renderer_.SetSeries(false);
-    }
+    StopSeries();
     // Every user of the camera (the worker, an export's thread or graph)
     // stops before the system goes; the panes that started them go after.
     session_.Close();

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "Common/FileExtension.h"
 #include "Kernels/TiffHeader.h"
 #include "Render/BmpImage.h"
 #include "Render/TiffFormat.h"
@@ -40,6 +41,10 @@ bool SaveFrame(const std::wstring& path, int32_t dataFormat, const FrameImage& i
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+std::wstring SavedFramePath(const std::wstring& path, int32_t dataFormat) {
+    return WithFileExtension(path, dataFormat != kDataFormat8Bit ? L".tif" : L".bmp");
 }
 
 std::wstring TimeStampedPath(const std::wstring& folder, const SYSTEMTIME& localTime, uint32_t counter) {

@@ -24,6 +24,8 @@ using DllModule::Lib3Wrapper::OvTypeLib::OptionIds::kDataFormat8Bit;
 // Writes the frame under path with ".tif" or ".bmp" in place of the file's own
 // extension; the writers report nothing, the result says whether a file was written.
 bool SaveFrame(const std::wstring& path, int32_t dataFormat, const FrameImage& image);
+// The file SaveFrame writes for that path and data format.
+std::wstring SavedFramePath(const std::wstring& path, int32_t dataFormat);
 
 // "%d-%02d-%02d-%02d-%02d-%02d-%d": local time and counter, after folder (a "\" is added when missing).
 std::wstring TimeStampedPath(const std::wstring& folder, const SYSTEMTIME& localTime, uint32_t counter);

@@ -69,6 +69,8 @@ public:
     // values receive 1 (grey) or 3 (blue, green, red) samples.
     bool GetPixel(int32_t x, int32_t y, uint32_t values[3], uint32_t* count);
     bool SaveCurrentFrame();
+    // The file the last successful save wrote.
+    std::wstring LastSavedPath();
 
     CritSec& Lock() { return lock_; }
 
@@ -135,6 +137,7 @@ private:
     bool binnedValid_ = false;  // the buffer holds the current frame, binned
     uint32_t saveCounter_ = 0;
     bool saveFailing_ = false;  // the last save failed
+    std::wstring lastSaved_;
     CritSec lock_;
     IDirectDraw7* directDraw_ = nullptr;
     IDirectDrawSurface7* primary_ = nullptr;

@@ -209,15 +209,23 @@ bool PrivateRenderer::GetPixel(int32_t x, int32_t y, uint32_t values[3], uint32_
     return true;
 }
 
+std::wstring PrivateRenderer::LastSavedPath() { return Locked(lastSaved_); }
+
 bool PrivateRenderer::SaveCurrentFrame() {
     CritSecLock guard(lock_);
     FrameImage image;
     if (!ShownImage(&image)) return false;
     std::wstring folder = host_.CaptureFolder();
     SetLastError(0);
-    const bool saved = SaveFrame(TimeStampedPath(folder, LocalNow(), saveCounter_), DataFormat(), image);
+    const std::wstring path = TimeStampedPath(folder, LocalNow(), saveCounter_);
+    const bool saved = SaveFrame(path, DataFormat(), image);
     const DWORD error = saved ? 0 : GetLastError();
     ++saveCounter_;
+    if (saved) {
+        lastSaved_ = SavedFramePath(path, DataFormat());
+        if (series_)
+            if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, UWM_FRAME_SAVED, 0, 0);
+    }
     // A failing series would report every frame: only the first of a run is told.
     if (!saved && (!series_ || !saveFailing_)) {
         if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, UWM_FRAME_NOT_SAVED, series_, error);

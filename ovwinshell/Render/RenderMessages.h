@@ -21,3 +21,5 @@ constexpr UINT UWM_FRAME_NOT_SAVED = 0x8020;
 // The camera stopped answering (an acquisition failed with a report) or
 // answers again (a frame came); the main window asks the renderer which.
 constexpr UINT UWM_CAMERA_ANSWERS = 0x8021;
+// The series saved a frame; the main window counts it.
+constexpr UINT UWM_FRAME_SAVED = 0x8022;

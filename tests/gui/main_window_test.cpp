@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "AppGui/AppState.h"
 #include "AppGui/CommandLine.h"
 #include "AppGui/MainWindow.h"
+#include "AppGui/Options/OptionHolder.h"
 #include "AppGui/Resources/resource.h"
 #include "AppGui/ZoomSteps.h"
 #include "Render/PrivateRenderer.h"
@@ -89,6 +91,11 @@ protected:
         Pump();
     }
     void Command(UINT id) { SendMessageW(window_->Handle(), WM_COMMAND, id, 0); }
+    bool Logged(const std::wstring& text) {
+        if (!window_->OutputPane()) return false;
+        const std::vector<std::wstring> lines = window_->OutputPane()->LogPane().Lines();
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
     int Zoom() { return window_->FrameZoom() ? window_->FrameZoom()->Zoom() : -1000; }
 
     MessageBoxCatcher catcher_;
@@ -163,6 +170,8 @@ TEST_F(MainWindowTest, SaveFrameWritesIntoTheCaptureFolder) {
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
     const std::wstring saved = folder + L"\\" + found.cFileName;
     FindClose(search);
+    EXPECT_EQ(window_->StatusText(0), L"Кадр сохранён: " + saved);
+    EXPECT_TRUE(PumpUntil([&] { return Logged(L"Кадр сохранён: " + saved); }));
     // 12-bit data of the 1280 x 1024 camera: a grey TIFF with its 110-byte header.
     WIN32_FILE_ATTRIBUTE_DATA attributes{};
     ASSERT_TRUE(GetFileAttributesExW(saved.c_str(), GetFileExInfoStandard, &attributes));
@@ -222,9 +231,51 @@ TEST_F(MainWindowTest, ProfileWithoutSeriesTurnsSeriesOn) {
     Open(WriteProfile(L"ov-main-series.ovp", "[SYSTEM]\r\nTYPE_ID=1\r\nNAME=x\r\n" + folderEntry));
     ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
     EXPECT_TRUE(window_->Series());
+    // The series is seen at once: its running count and its folder.
+    const std::wstring shown = L", папка \"" + folder + L"\\\"";
+    const std::wstring running = L"Серия: сохранено кадров: ";
+    auto count = [&](const std::wstring& prefix) {
+        const std::wstring text = window_->StatusText(0);
+        if (text.rfind(prefix, 0) != 0 || text.size() < shown.size() ||
+            text.compare(text.size() - shown.size(), shown.size(), shown) != 0)
+            return -1;
+        return std::stoi(text.substr(prefix.size()));
+    };
+    EXPECT_GE(count(running), 0) << window_->StatusText(0);
+    ASSERT_TRUE(PumpUntil([&] { return count(running) >= 3; }));
+    Command(ID_SAVE_SERIES);
+    const std::wstring stopped = L"Серия остановлена: сохранено кадров: ";
+    EXPECT_GE(count(stopped), 3);
+    EXPECT_TRUE(PumpUntil([&] { return Logged(window_->StatusText(0)); }));
     Command(ID_CAMERA_CLOSE);
     EXPECT_FALSE(window_->Series());
     EXPECT_TRUE(guitest::RemoveFolder(folder));
+}
+
+// A typed value the camera cannot take is set to what it can, and said so.
+TEST_F(MainWindowTest, AValueOtherThanTheOneTypedIsTold) {
+    Open(WriteProfile(L"ov-main-typed.ovp", kZelProfile));
+    ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
+    AppGui::Options::option_holder* exposure = nullptr;
+    for (const auto& holder : window_->OptionsPane()->Holders())
+        if (holder->OptionId() == 0x400002) exposure = holder.get();
+    ASSERT_NE(exposure, nullptr);
+    HWND edit = exposure->Control(AppGui::Options::kIdEdit);
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* told;  // null: nothing is said
+    } cases[] = {
+        {L"50000000", L"Введено \"50000000\": допустимо от 10 до 2000000, установлено 2000000."},
+        {L"20o0", L"Введено \"20o0\": допустимо от 10 до 2000000, установлено 20."},
+        {L"-5", L"Введено \"-5\": допустимо от 10 до 2000000, установлено 10."},
+        {L" 1500 ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SendMessageW(window_->StatusBar(), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+        SetWindowTextW(edit, c.typed);
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(window_->StatusText(0), c.told ? c.told : L"") << std::wstring(c.typed).size();
+    }
 }
 
 TEST_F(MainWindowTest, StatusRefreshesWithinASecondAreDropped) {

@@ -252,6 +252,9 @@ TEST_F(VextPanelTest, ClosingTheCameraDuringAnExportStopsTheExportFirst) {
             }
             EXPECT_EQ(AppState::Get().Session().OpenSystem(), nullptr);
             EXPECT_EQ(AppState::Get().Session().OpenTransfer(), nullptr);
+            if (action != WM_CLOSE) {
+                EXPECT_EQ(window_->StatusText(0), L"");  // no "Сохранение" left
+            }
             // The user is told how many frames the film kept; the reader checks the count.
             const std::wstring told = answers_.boxes.empty() ? toldInPanel : answers_.boxes[0].text;
             ASSERT_EQ(told.find(L"Сохранено "), 0u);

@@ -42,6 +42,14 @@ int64_t ParseClamped(const std::string& text, int64_t minimum, int64_t maximum) 
     return std::clamp(value, minimum, maximum);
 }
 
+bool TakenAsTyped(const std::string& text, int64_t value) {
+    size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return false;
+    if (text[first] == '+') ++first;
+    return first <= last && text.substr(first, last - first + 1) == std::to_string(value);
+}
+
 uint32_t CentredOffset(uint32_t maximum, uint32_t size, uint32_t k) { return ((maximum - size) * k) / 2; }
 
 int DigitalGainMaximum(bool hasOption, int32_t optionValue) {

@@ -27,6 +27,9 @@ int TrackPositionOf(const std::vector<int64_t>& entries, int64_t value);
 // allowed, parsing stops at the first other character; no digits gives 0),
 // clamped to minimum..maximum.
 int64_t ParseClamped(const std::string& text, int64_t minimum, int64_t maximum);
+// True when the edit's text, blanks and a plus sign aside, is `value` as
+// ParseClamped took it: nothing was cut off or clamped.
+bool TakenAsTyped(const std::string& text, int64_t value);
 
 // Centred position of a `size` wide rectangle in `maximum`, x scaled by k.
 uint32_t CentredOffset(uint32_t maximum, uint32_t size, uint32_t k = 1);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "AppGui/AppMessages.h"
+#include "AppGui/FailureReport.h"
+#include "AppGui/Framework/ResourceText.h"
+#include "AppGui/Resources/resource.h"
 #include "AppGui/Settings/OptionSections.h"
 #include "Common/AnsiText.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
@@ -186,7 +190,15 @@ void scalar_option_holder::SetOption(int32_t value, bool step) {
 void scalar_option_holder::Commit() {
     wchar_t text[261] = {};
     GetWindowTextW(edit_, text, 261);
-    const int32_t value = int32_t(ParseClamped(WideToAnsi(text), minimum_, maximum_));
+    const std::string typed = WideToAnsi(text);
+    const int32_t value = int32_t(ParseClamped(typed, minimum_, maximum_));
+    // A value other than the one typed is never taken silently.
+    if (!TakenAsTyped(typed, value)) {
+        const std::wstring note =
+            FillIn(LoadText(IDS_VALUE_TAKEN),
+                   {text, std::to_wstring(minimum_), std::to_wstring(maximum_), std::to_wstring(value)});
+        SendMessageW(GetAncestor(edit_, GA_ROOT), UWM_STATUS_NOTE, 0, reinterpret_cast<LPARAM>(note.c_str()));
+    }
     if (applyMode_ == ApplyAtOnce) {
         SetOption(value, false);
         return;

@@ -86,6 +86,12 @@
 #define IDS_CAMERA_NOT_ANSWERING 243  // the frame rate's status part while acquisition fails
 #define IDS_STATUS_PAUSED 244         // the frame rate's status part while paused
 
+// What was done, in the status bar (and the event log for files).
+#define IDS_VALUE_TAKEN 245     // format: typed text, minimum, maximum, value set
+#define IDS_FRAME_SAVED 246     // format: file
+#define IDS_SERIES_RUNNING 247  // format: frames saved, folder
+#define IDS_SERIES_STOPPED 248  // format: frames saved, folder
+
 // The VEXT recording panel (dialog template 115) and its toolbar (bitmap 105).
 #define IDD_VEXT_PANEL 115
 #define IDB_VEXT_TOOLBAR 105

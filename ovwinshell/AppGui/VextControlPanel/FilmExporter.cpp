@@ -260,6 +260,7 @@ void FilmExporter::Tell(const Export& done, Outcome outcome, const std::wstring&
         FillIn(LoadText(IDS_VEXT_SAVED), {std::to_wstring(saved), std::to_wstring(done.frames), done.target});
     const bool shown = IsWindow(controls_.Dialog());
     if (outcome == Outcome::Complete && saved < done.frames) outcome = Outcome::Failed;
+    if (outcome != Outcome::Failed) LogNote(session_.Logger(), savedText);
     if (outcome == Outcome::Failed) {
         const std::wstring reason = why.empty() ? LoadText(IDS_VEXT_READ_FAILED) : why;
         if (shown)
