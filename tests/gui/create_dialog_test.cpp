@@ -17,6 +17,7 @@
 #include "AppGui/Resources/dialogs_resource.h"
 #include "AppGui/Resources/resource.h"
 #include "DialogDriver.h"
+#include "TextFit.h"
 #include "GuiTestSupport.h"
 #include "Lib3Wrapper/Exports.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
@@ -100,6 +101,19 @@ TEST_F(CreateDialogTest, ListsTheTypesWithOkDisabledUntilOneIsPicked) {
     for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i], types_[i].second);
     EXPECT_EQ(OvSimCallCount("OvLib3SystemCreate"), 0u);
     EXPECT_EQ(OvSimCallCount("OvLib3SystemInit"), 0u);
+}
+
+// Every type's name, and every control of every type's preview, shows whole.
+TEST_F(CreateDialogTest, NoControlCutsItsText) {
+    driver_.Then([&](HWND dialog) {
+        for (int i = 0; i < int(types_.size()); ++i) {
+            DialogDriver::Choose(dialog, IDC_CAMERA_TYPE, i);
+            for (const std::wstring& clipped : guitest::ClippedTexts(dialog)) ADD_FAILURE() << i << ": " << clipped;
+        }
+        DialogDriver::Click(dialog, IDCANCEL);
+    });
+    AppGui::DlgCreate dialog(AppState::Get().Session(), AppState::Get().Renderer());
+    dialog.DoModal(nullptr);
 }
 
 TEST_F(CreateDialogTest, SecondPickReplacesTheFirstAndOkOpensOnlyTheLast) {

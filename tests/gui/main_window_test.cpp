@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "GuiTestSupport.h"
+#include "TextFit.h"
 #include "AppGui/AppMessages.h"
 #include "AppGui/AppState.h"
 #include "AppGui/CommandLine.h"
@@ -250,6 +252,29 @@ TEST_F(MainWindowTest, ProfileWithoutSeriesTurnsSeriesOn) {
     Command(ID_CAMERA_CLOSE);
     EXPECT_FALSE(window_->Series());
     EXPECT_TRUE(guitest::RemoveFolder(folder));
+}
+
+// No label, box, button or list item is cut in the main window of any
+// camera type, with its statistics (and for VEXT its recording panel) shown.
+TEST_F(MainWindowTest, NoControlCutsItsText) {
+    for (const char* type : {"1", "2", "3"}) {
+        Open(WriteProfile(L"ov-main-fit.ovp",
+                          std::string("[SYSTEM]\r\nTYPE_ID=") + type + "\r\nNAME=x\r\n" + "[SERIA]\r\nValue=0\r\n"));
+        ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
+        Command(ID_SHOW_STATISTICS);
+        Pump();
+        for (const std::wstring& clipped : guitest::ClippedTexts(window_->Handle()))
+            ADD_FAILURE() << "type " << type << ": " << clipped;
+        // The values' edits and lists of all holders start in one column.
+        std::set<LONG> columns;
+        for (const auto& holder : window_->OptionsPane()->Holders())
+            for (int id : {AppGui::Options::kIdEdit, AppGui::Options::kIdList})
+                if (HWND control = holder->Control(id)) columns.insert(guitest::RectInParent(control).left);
+        EXPECT_EQ(columns.size(), 1u) << "type " << type;
+        Command(ID_SHOW_STATISTICS);  // the choice is kept in the preferences
+        DestroyWindow(window_->Handle());
+        window_.reset();
+    }
 }
 
 // A typed value the camera cannot take is set to what it can, and said so.

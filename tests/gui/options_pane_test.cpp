@@ -264,13 +264,13 @@ TEST_F(OptionsPaneTest, ZelMonoHoldersInOrder) {
     EXPECT_EQ(SendMessageW(ControlOf(gain, kIdUnits), CB_GETCURSEL, 0, 0), CB_ERR);
     EXPECT_FALSE(gain->ListRange());
     // Layout: 8 pixels from the left, stacked with 4 pixels between holders; the fit adds 4 below.
-    EXPECT_EQ(pane_.LayoutRight(), 288);
+    EXPECT_EQ(pane_.LayoutRight(), 8 + kHolderWidth);
     EXPECT_EQ(pane_.LayoutBottom(), 104 + 4 + 80 + 4 + 90 + 4 + 20 + 4 + 80 + 4 + 20 + 4 + 20);
     RECT rect{};
     GetWindowRect(pane_.Handle(), &rect);
-    EXPECT_EQ(rect.right - rect.left, 288);
+    EXPECT_EQ(rect.right - rect.left, 8 + kHolderWidth);
     EXPECT_EQ(rect.bottom - rect.top, pane_.LayoutBottom() + 4);
-    EXPECT_EQ(pane_.ContentWidth(), 288);
+    EXPECT_EQ(pane_.ContentWidth(), 8 + kHolderWidth);
     // The work mode shows the camera's internal synchronisation.
     EXPECT_EQ(SendMessageW(GetDlgItem(pane_.Handle(), kIdModeInternal), BM_GETCHECK, 0, 0), BST_CHECKED);
 }
@@ -766,7 +766,7 @@ TEST(OptionsPaneInMainWindow, ShorterExposureDarkensTheLiveImage) {
     ShowWindow(window->Handle(), SW_SHOW);
     ASSERT_TRUE(PumpUntil([&] { return window->IsSystemOpen(); }));
     CamOptionsChildPane& pane = *window->OptionsPane();
-    EXPECT_EQ(pane.ContentWidth(), 288);
+    EXPECT_EQ(pane.ContentWidth(), 8 + kHolderWidth);
     ASSERT_TRUE(PumpUntil([&] { return Brightness() > 0; }));
     const uint64_t before = Brightness();
     option_holder* exposure = pane.HolderOf(0x400002);

@@ -7,9 +7,9 @@
 namespace AppGui::Options {
 
 void binning_option::CreateControls(int x, int y) {
-    AddControl(WC_STATICW, L"Бининг", SS_LEFT, x, y + 3, kHalf - 4, 16, kIdLabel);
-    list_ =
-        AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x + kHalf, y, kHalf, 200, kIdList);
+    AddControl(WC_STATICW, L"Бининг", SS_LEFT, x, y + 3, kLabelColumn - 4, 16, kIdLabel);
+    list_ = AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x + kLabelColumn, y,
+                       kControlWidth, 200, kIdList);
     for (const wchar_t* text : {L"1 x 1", L"2 x 2", L"4 x 4", L"8 x 8"})
         SendMessageW(list_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     UpdateControls();

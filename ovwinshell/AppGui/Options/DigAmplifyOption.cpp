@@ -19,9 +19,9 @@ int dig_amplify_option::Maximum() const {
 }
 
 void dig_amplify_option::CreateControls(int x, int y) {
-    AddControl(WC_STATICW, label_.c_str(), SS_LEFT, x, y + 3, kHalf - 4, 16, kIdLabel);
-    track_ =
-        AddControl(TRACKBAR_CLASSW, L"", TBS_AUTOTICKS | TBS_TOOLTIPS | WS_TABSTOP, x + kHalf, y, kHalf, 20, kIdTrack);
+    AddControl(WC_STATICW, label_.c_str(), SS_LEFT, x, y + 3, kLabelColumn - 4, 16, kIdLabel);
+    track_ = AddControl(TRACKBAR_CLASSW, L"", TBS_AUTOTICKS | TBS_TOOLTIPS | WS_TABSTOP, x + kLabelColumn, y,
+                        kControlWidth, 20, kIdTrack);
     UpdateControls();
 }
 

@@ -47,9 +47,9 @@ size_t enum_option_holder::ValueCount(OvTypeLib::IOvEnumOption* option) {
 }
 
 void enum_option_holder::CreateControls(int x, int y) {
-    AddControl(WC_STATICW, L"Enum Option", SS_LEFT, x, y + 3, kHalf - 4, 16, kIdLabel);
-    list_ =
-        AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x + kHalf, y, kHalf, 200, kIdList);
+    AddControl(WC_STATICW, L"Enum Option", SS_LEFT, x, y + 3, kLabelColumn - 4, 16, kIdLabel);
+    list_ = AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x + kLabelColumn, y,
+                       kControlWidth, 200, kIdList);
     OvTypeLib::IOvEnum* values = nullptr;
     uint32_t id = 0;
     const char* text = nullptr;
@@ -62,15 +62,9 @@ void enum_option_holder::CreateControls(int x, int y) {
             SendMessageW(list_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
             widest = std::max(widest, TextWidth(list_, name));
         }
-    const std::wstring label = DisplayName(option_->AsOption(), L"Enum Option");
-    SetWindowTextW(Control(kIdLabel), label.c_str());
-    // A long value text widens the list into the label's column as far as the label leaves room.
-    const int labelWidth = TextWidth(Control(kIdLabel), label) + 4;
-    const int listWidth = std::clamp(widest + kListChrome, kHalf, std::max(kHolderWidth - labelWidth, kHalf));
-    SetWindowPos(list_, nullptr, x + kHolderWidth - listWidth, y, listWidth, 200, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(Control(kIdLabel), nullptr, 0, 0, kHolderWidth - listWidth - 4, 16,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(list_, CB_SETDROPPEDWIDTH, WPARAM(widest + kListChrome), 0);
+    SetWindowTextW(Control(kIdLabel), DisplayName(option_->AsOption(), L"Enum Option").c_str());
+    // A value text longer than the column still shows whole in the open list.
+    SendMessageW(list_, CB_SETDROPPEDWIDTH, WPARAM(std::max(widest + kListChrome, kControlWidth)), 0);
     UpdateControls();
 }
 

@@ -21,10 +21,13 @@ namespace AppGui::Options {
 
 namespace OvTypeLib = DllModule::Lib3Wrapper::OvTypeLib;
 
-constexpr int kHolderWidth = 280;
+constexpr int kHolderWidth = 356;
 constexpr int kRowHeight = 22;
-// A holder's row: the name in the left half, the value's control in the right.
-constexpr int kHalf = kHolderWidth / 2;
+// A holder's row: the name in the label column, the value's controls in the
+// control column. Every holder uses the same columns, so that the pane's rows
+// line up, and both are wide enough for the longest names and value texts.
+constexpr int kLabelColumn = 136;
+constexpr int kControlWidth = kHolderWidth - kLabelColumn;
 
 // Control ids inside a holder.
 enum : int {

@@ -30,22 +30,22 @@ void rect_option_holder::TrackMaximum() {
 }
 
 void rect_option_holder::CreateControls(int x, int y) {
-    AddControl(WC_STATICW, L"Rect Option", SS_LEFT, x, y + 3, kHalf - 4, 16, kIdLabel);
+    AddControl(WC_STATICW, L"Rect Option", SS_LEFT, x, y + 3, kLabelColumn - 4, 16, kIdLabel);
     static const wchar_t* const kNames[4] = {L"x", L"y", L"w", L"h"};
     for (int i = 0; i < 4; ++i) {
-        const int left = x + kHalf + (i % 2) * (kHalf / 2);
+        const int left = x + kLabelColumn + (i % 2) * (kControlWidth / 2);
         const int top = y + (i / 2) * kRowHeight;
         AddControl(WC_STATICW, kNames[i], SS_LEFT, left, top + 3, 10, 16, -1);
-        HWND edit = AddControl(WC_EDITW, L"", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, left + 10, top, kHalf / 2 - 12,
-                               20, kIdRectX + i, WS_EX_CLIENTEDGE);
+        HWND edit = AddControl(WC_EDITW, L"", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, left + 10, top,
+                               kControlWidth / 2 - 12, 20, kIdRectX + i, WS_EX_CLIENTEDGE);
         upDowns_[i] = AddControl(UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
                                  0, 0, 0, 0, -1);
         SendMessageW(upDowns_[i], UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     }
-    AddControl(WC_BUTTONW, L"Центрировать", BS_AUTOCHECKBOX | WS_TABSTOP, x, y + 2 * kRowHeight + 2, kHalf - 4, 20,
-               kIdRectCentre);
-    AddControl(WC_BUTTONW, L"Применить", BS_PUSHBUTTON | WS_TABSTOP, x + kHalf, y + 2 * kRowHeight, kHalf, 22,
-               kIdRectApply);
+    AddControl(WC_BUTTONW, L"Центрировать", BS_AUTOCHECKBOX | WS_TABSTOP, x, y + 2 * kRowHeight + 2, kLabelColumn - 4,
+               20, kIdRectCentre);
+    AddControl(WC_BUTTONW, L"Применить", BS_PUSHBUTTON | WS_TABSTOP, x + kLabelColumn, y + 2 * kRowHeight,
+               kControlWidth, 22, kIdRectApply);
     SetWindowTextW(Control(kIdLabel), DisplayName(option_->AsOption(), L"Rect Option").c_str());
     UpdateControls();
 }

@@ -96,16 +96,16 @@ bool scalar_option_holder::HasRange() {
 }
 
 void scalar_option_holder::CreateControls(int x, int y) {
-    const int right = x + kHalf;
-    AddControl(WC_STATICW, L"Scalar Option", SS_LEFT, x, y + 3, kHalf - 4, 16, kIdLabel);
-    edit_ = AddControl(WC_EDITW, L"", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, right, y, kHalf - 18, 20, kIdEdit,
-                       WS_EX_CLIENTEDGE);
+    const int right = x + kLabelColumn;
+    AddControl(WC_STATICW, L"Scalar Option", SS_LEFT, x, y + 3, kLabelColumn - 4, 16, kIdLabel);
+    edit_ = AddControl(WC_EDITW, L"", ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, right, y, kControlWidth - 18, 20,
+                       kIdEdit, WS_EX_CLIENTEDGE);
     CScalarEdit::Attach(edit_);
     upDown_ = AddControl(UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0, 0,
                          0, 0, kIdUpDown);
     SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
-    unitList_ = AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, right, y + kRowHeight, kHalf,
-                           200, kIdUnits);
+    unitList_ = AddControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, right, y + kRowHeight,
+                           kControlWidth, 200, kIdUnits);
     // Minimum, track bar and maximum share the third row, in that order.
     const int trackY = y + 2 * kRowHeight;
     AddControl(WC_STATICW, L"", SS_RIGHT, x, trackY + 7, kLimitWidth, 16, kIdMinimum);
