@@ -65,6 +65,14 @@ TEST_F(VextPanelTest, SteppingWrapsAndTheSpeedKeepsTheDirection) {
         EXPECT_EQ(Slider(IDC_VEXT_FRAME_SLIDER, TBM_GETPOS), c.shown);
         EXPECT_EQ(AppState::Get().Renderer().FrameIndex(), c.shown);
     }
+    // The frame slider on the keyboard (End, Home, an arrow) shows the frame it stops at.
+    HWND frames = GetDlgItem(panel_->Handle(), IDC_VEXT_FRAME_SLIDER);
+    for (const auto& [code, at] : {std::pair{SB_BOTTOM, last}, {SB_TOP, 0}, {SB_LINEDOWN, 1}}) {
+        SendMessageW(frames, TBM_SETPOS, TRUE, at);
+        SendMessageW(panel_->Handle(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(frames));
+        EXPECT_EQ(Text(IDC_VEXT_FRAME_NUMBER), std::to_wstring(at)) << code;
+        EXPECT_EQ(AppState::Get().Renderer().FrameIndex(), at) << code;
+    }
     Render::PrivateRenderer& renderer = AppState::Get().Renderer();
     Command(ID_VEXT_PLAY_BACK);
     Scroll(IDC_VEXT_SPEED, 5);
