@@ -41,7 +41,7 @@ inline std::vector<std::wstring> ClippedTexts(HWND parent) {
                 const LONG type = style & BS_TYPEMASK;
                 const bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                                  type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
-                needs.emplace_back(text, type == BS_GROUPBOX ? 12 : box ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 6);
+                needs.emplace_back(text, type == BS_GROUPBOX ? 12 : box ? GetSystemMetrics(SM_CXMENUCHECK) + 8 : 6);
             } else if (_wcsicmp(className, L"ComboBox") == 0) {
                 for (LRESULT i = 0; i < SendMessageW(control, CB_GETCOUNT, 0, 0); ++i) {
                     wchar_t item[512] = {};
