@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 xvfb xauth x11-utils locales
-  imagemagick libtiff-tools ffmpeg
+  imagemagick libtiff-tools ffmpeg nsis
   cmake ninja-build googletest g++ clang-format
 )
 

@@ -16,6 +16,7 @@
 #include "GuiTestSupport.h"
 #include "ovlib3.h"
 #include "ovlib3_sim.h"
+#include "ovversion.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::wstring LibraryVersion() {
 TEST(AboutText, ProgramVersionThenLibraryVersionThenCameraInformation) {
     ASSERT_FALSE(LibraryVersion().empty());
     const std::wstring bare = CDialogAbout::Text(L"");
-    EXPECT_EQ(bare.rfind(L"Версия 2.3.2", 0), 0u) << bare;
+    EXPECT_EQ(bare.rfind(L"Версия " OV_VERSION_WTEXT L"\n", 0), 0u) << bare;
     const std::wstring library = L"OvLib3Version: " + LibraryVersion();
     ASSERT_GE(bare.size(), library.size());
     EXPECT_EQ(bare.substr(bare.size() - library.size()), library);  // nothing after it without a camera
