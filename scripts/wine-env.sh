@@ -11,7 +11,8 @@ export WINEDEBUG=-all
 export WINEARCH=win64
 export WINEPREFIX=${OV_WINEPREFIX:-$OV_BUILD/wineprefix}
 # No Mono or Gecko installers: nothing here needs them and they would ask.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No menu builder: it would write menu entries and icons into the home folder.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 OV_XVFB_PID=""
 
