@@ -136,7 +136,7 @@ TEST_F(SaturationTest, ShowForScreenshots) {
     SetPretriggerAndLength(50, 40);
     Record();
     Scroll(IDC_VEXT_FRAME_SLIDER, 12);
-    Scroll(IDC_VEXT_WHITE, 0xB000);
+    Scroll(IDC_VEXT_WHITE, 0x9000);
     SendMessageW(window_->Handle(), WM_COMMAND, ID_SHOW_SATURATION, 0);
     SendMessageW(window_->Handle(), WM_COMMAND, ID_ZOOM_FIT, 0);
     if (!window_->ShowStatistics()) SendMessageW(window_->Handle(), WM_COMMAND, ID_SHOW_STATISTICS, 0);
