@@ -1,5 +1,6 @@
 // Prints one table: each kernel on a 1024 x 1024 frame against the baselines
 // of Bench.h, then the frame rate the worker sustains from a fast camera.
+#include <algorithm>
 #include <random>
 
 #include "Bench.h"
@@ -8,6 +9,7 @@
 #include "Kernels/Binning.h"
 #include "Kernels/FrameStatistics.h"
 #include "Kernels/Histogram.h"
+#include "Kernels/Saturation.h"
 #include "Kernels/ZelConversion.h"
 #include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/Exports.h"
@@ -46,6 +48,33 @@ void BenchZelConversion() {
     const double bgrSeconds =
         bench::BestSeconds([&] { Kernels::ConvertZelFrame(bgr.data(), kSide, kSide, kSide, 2, 4, target); });
     bench::PrintRow("ZEL Bgr -> 32 bpp", bgrSeconds, kPixels, bgr.size() * 2);
+}
+
+// The saturation marks beside the display conversion of the same frame: a
+// 12-bit Mono frame below the display's white with one band of 1 % of its
+// pixels at the sensor's top, as the simulated camera makes it. The renderer
+// counts the frame, the frame view converts it and then marks it.
+void BenchSaturation() {
+    std::vector<uint16_t> mono = RandomSamples(kSide * kSide);
+    for (uint16_t& v : mono) v = uint16_t(v << 3);  // at most 0x7FF8
+    const size_t band = mono.size() / 100;
+    std::fill_n(mono.begin() + (mono.size() - band) / 2, band, Kernels::SensorTop(12));
+    std::vector<uint8_t> surface(size_t(kSide) * kSide * 4);
+    const Kernels::DisplayTarget target{surface.data(), ptrdiff_t(kSide) * 4, 4};
+    const Kernels::SaturationLevels levels{Kernels::SensorTop(12), {0xFF00, 0xFF00, 0xFF00}};
+    const double convert =
+        bench::BestSeconds([&] { Kernels::ConvertZelFrame(mono.data(), kSide, kSide, kSide, 0, 0, target); });
+    volatile uint64_t sink = 0;
+    const double count = bench::BestSeconds(
+        [&] { sink = Kernels::CountSensorSaturated(mono.data(), kSide, kSide, 0, levels.sensorTop); });
+    const double mark = bench::BestSeconds([&] {
+        Kernels::MarkSaturation(mono.data(), kSide, 0, levels, {0xFF0000, 0x00FFFF}, kSide, kSide, target);
+    });
+    bench::PrintRow("ZEL Mono -> 32 bpp, 1 % saturated", convert, kPixels, mono.size() * 2);
+    bench::PrintRow("  saturation count (renderer)", count, kPixels, mono.size() * 2);
+    bench::PrintRow("  saturation marks (frame view)", mark, kPixels, mono.size() * 2);
+    std::printf("%-38s %9.1f %% of the conversion (count %.1f %%, marks %.1f %%)\n", "  saturation, count and marks",
+                100 * (count + mark) / convert, 100 * count / convert, 100 * mark / convert);
 }
 
 void BenchImageProcessor() {
@@ -330,6 +359,7 @@ void BenchTiff() {
 int main() {
     bench::PrintHeader();
     BenchZelConversion();
+    BenchSaturation();
     BenchImageProcessor();
     BenchBinning();
     BenchStatistics();

@@ -77,6 +77,17 @@ OVLIB3_API void OVLIB3_CALL OvSimSetVextBlockShortfall(uint32_t bytes);
  * status stays 7 (busy) until this is turned off. */
 OVLIB3_API void OVLIB3_CALL OvSimSetVextStuckInput(int on);
 
+/* Both families: of every frame rendered from now on (recorded VEXT films
+ * too, since they are rendered when read), floor(pixels * partsPerMillion /
+ * 1000000) pixels at the top value of the data format, in one band in the
+ * middle of the frame (row after row, from the middle less half the band);
+ * every other sample one step of the format below its top. Mosaic formats
+ * saturate whole 2 x 2 cells: floor(cells * partsPerMillion / 1000000) cells,
+ * four pixels each. 3-sample formats saturate all three samples of a pixel.
+ * 0 (the default, and after OvSimReset) turns it off; above 1000000 counts as
+ * 1000000. */
+OVLIB3_API void OVLIB3_CALL OvSimSetSaturatedShare(uint32_t partsPerMillion);
+
 /* VEXT, deterministic mode only: the decoded image (10-bit samples << 6,
  * width*height, the GRBG mosaic for the colour sensor) of the frame that
  * index addresses in what the frame index option addresses now (the film, or

@@ -1,5 +1,7 @@
 #include "pattern.h"
 
+#include "saturation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -234,6 +236,7 @@ void renderSamplesInto(const FrameConfig& c, uint64_t frame, uint64_t seed, uint
             addNoise(sceneRow(scene.narrow, c, m, r, n, scratch), noise.rise.data() + at, noise.fall.data() + at, n,
                      shift, out);
         }
+        applySaturatedShare(c, shift, out - uint64_t(n) * uint64_t(c.roi.height));
         return;
     }
     std::vector<int32_t> scratch;
@@ -243,6 +246,7 @@ void renderSamplesInto(const FrameConfig& c, uint64_t frame, uint64_t seed, uint
         for (uint32_t s = 0; s < n; ++s)
             out[s] = static_cast<uint16_t>(std::clamp(row[s] + noise[s], 0, 65535) >> shift);
     }
+    applySaturatedShare(c, shift, out - uint64_t(n) * uint64_t(c.roi.height));
 }
 
 std::vector<uint16_t> renderSamples(const FrameConfig& c, uint64_t frame, uint64_t seed) {

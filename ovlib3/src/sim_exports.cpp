@@ -144,6 +144,11 @@ void OVLIB3_CALL OvSimSetVextStuckInput(int on) {
     forEachSystem([](OVHANDLE, System& system) { system.vext.stopIgnored = false; });
 }
 
+void OVLIB3_CALL OvSimSetSaturatedShare(uint32_t partsPerMillion) {
+    std::lock_guard lock(libraryMutex());
+    simModes().saturatedPpm = std::min<uint32_t>(partsPerMillion, 1000000);
+}
+
 OVRESULT OVLIB3_CALL OvSimExpectedVextFrame(OVHANDLE handle, int32_t index, uint16_t* out, uint64_t outSamples) {
     return controlResult([&] {
         System& system = vextSystemAt(handle);

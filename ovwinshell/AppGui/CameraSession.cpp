@@ -51,6 +51,11 @@ void CameraSession::Adopt(uint32_t typeId, System* system) {
     system_ = system;
 }
 
+uint32_t CameraSession::OpenSystemType() {
+    CritSecLock guard(lock_);
+    return system_ ? typeId_ : 0;
+}
+
 IOvSystem* CameraSession::OpenSystem() {
     CritSecLock guard(lock_);
     return system_;

@@ -58,6 +58,7 @@ public:
 
     System* OpenSystem() override;
     Transfer* OpenTransfer() override;
+    uint32_t OpenSystemType() override;
     uint32_t TypeId() const { return typeId_; }
     bool IsVext() const { return system_ && typeId_ == DllModule::Lib3Wrapper::OvTypeLib::VextSystemType; }
     const std::wstring& Name() const { return name_; }

@@ -9,7 +9,7 @@ namespace AppGui {
 namespace {
 
 enum class EnabledWhen { Always, CameraOpen };
-enum class CheckedWhen { Never, Paused, Series, Statistics };
+enum class CheckedWhen { Never, Paused, Series, Statistics, Saturation };
 
 struct CommandRule {
     UINT id;
@@ -27,6 +27,7 @@ constexpr CommandRule kRules[] = {
     {ID_ZOOM_IN, EnabledWhen::CameraOpen, CheckedWhen::Never},
     {ID_ZOOM_OUT, EnabledWhen::CameraOpen, CheckedWhen::Never},
     {ID_SHOW_STATISTICS, EnabledWhen::CameraOpen, CheckedWhen::Statistics},
+    {ID_SHOW_SATURATION, EnabledWhen::CameraOpen, CheckedWhen::Saturation},
     {ID_PAUSE_INPUT, EnabledWhen::CameraOpen, CheckedWhen::Paused},
     {ID_SAVE_FRAME, EnabledWhen::CameraOpen, CheckedWhen::Never},
     {ID_ACQUIRE_ONE, EnabledWhen::CameraOpen, CheckedWhen::Never},
@@ -43,6 +44,8 @@ bool Checked(CheckedWhen when, const ShellState& state) {
             return state.series;
         case CheckedWhen::Statistics:
             return state.statistics;
+        case CheckedWhen::Saturation:
+            return state.saturation;
         default:
             return false;
     }

@@ -15,6 +15,7 @@ struct ShellState {
     bool paused = false;
     bool series = false;
     bool statistics = false;
+    bool saturation = false;
 };
 
 // Sets every command of the table in `menu` and in each toolbar (null ones

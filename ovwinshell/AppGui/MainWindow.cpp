@@ -36,6 +36,8 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
 constexpr int kStatusPartWidth = 130;
 // The zoom part is wider: its longest caption is (Масштаб "По ширине").
 constexpr int kZoomPartWidth = 180;
+// The saturation part, right of the frame rate: " Насыщено: 1048576 (100.00%)".
+constexpr int kSaturationPartWidth = 200;
 const wchar_t* const kClassName = L"OvWinShell";
 
 std::wstring Format(const wchar_t* format, ...) {
@@ -141,6 +143,10 @@ bool MainWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
             return true;
         case UWM_STATUS_TICK:
             StatusTick();
+            result = 0;
+            return true;
+        case UWM_SATURATION:
+            ShowSaturationCount();
             result = 0;
             return true;
         case UWM_CAMERA_ANSWERS:
@@ -273,9 +279,10 @@ void MainWindow::OnSize() {
     if (statusBar_) SendMessageW(statusBar_, WM_SIZE, 0, 0);
     RECT client{};
     GetClientRect(Handle(), &client);
-    int parts[4] = {client.right - 2 * kStatusPartWidth - kZoomPartWidth, client.right - 2 * kStatusPartWidth,
-                    client.right - kStatusPartWidth, -1};
-    if (statusBar_) SendMessageW(statusBar_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(parts));
+    const int right = client.right - kSaturationPartWidth;
+    int parts[5] = {right - 2 * kStatusPartWidth - kZoomPartWidth, right - 2 * kStatusPartWidth,
+                    right - kStatusPartWidth, right, -1};
+    if (statusBar_) SendMessageW(statusBar_, SB_SETPARTS, 5, reinterpret_cast<LPARAM>(parts));
     if (client_) {
         const int top = client.top + RebarHeight() + 3;
         SetWindowPos(client_->Handle(), nullptr, 0, top, client.right, ClientHeightBelowRebar(),
@@ -337,6 +344,9 @@ void MainWindow::OnCommand(UINT id) {
             break;
         case ID_SHOW_STATISTICS:
             ToggleStatistics();
+            break;
+        case ID_SHOW_SATURATION:
+            ToggleSaturation();
             break;
         case ID_PAUSE_INPUT:
             TogglePause();
@@ -462,6 +472,22 @@ void MainWindow::ToggleStatistics() {
     UpdateUi();
 }
 
+// The marks and the count come with the next drawn frame (at once while still).
+void MainWindow::ToggleSaturation() {
+    showSaturation_ = !showSaturation_;
+    renderer_.SetSaturationMarking(showSaturation_);
+    ShowSaturationCount();
+    UpdateUi();
+}
+
+void MainWindow::ShowSaturationCount() {
+    const Render::FrameSaturation saturation = renderer_.Saturation();
+    const std::string count = saturation.CountAndShare();
+    SetStatusText(4, showSaturation_ && saturation.on
+                         ? FillIn(LoadText(IDS_STATUS_SATURATED), {std::wstring(count.begin(), count.end())})
+                         : std::wstring());
+}
+
 void MainWindow::OptionChanged(uint32_t id) {
     if (id == kExposure) ExposureChanged();
 }
@@ -513,7 +539,11 @@ void MainWindow::ReportFrameNotSaved(bool series, DWORD error) {
 }
 
 void MainWindow::UpdateUi() {
-    ApplyCommandStates({.cameraOpen = systemOpen_, .paused = paused_, .series = series_, .statistics = showStatistics_},
+    ApplyCommandStates({.cameraOpen = systemOpen_,
+                        .paused = paused_,
+                        .series = series_,
+                        .statistics = showStatistics_,
+                        .saturation = showSaturation_},
                        menu_, {mainToolbar_, zelToolbar_});
 }
 

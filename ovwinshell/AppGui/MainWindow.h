@@ -43,6 +43,7 @@ public:
     bool IsPaused() const { return paused_; }
     bool Series() const { return series_; }
     bool ShowStatistics() const { return showStatistics_; }
+    bool ShowSaturation() const { return showSaturation_; }
     ClientSplitter* Client() { return client_.get(); }
     FrameZoomWindow* FrameZoom() { return client_ ? &client_->SecondPane().FirstPane() : nullptr; }
     CamOptionsChildPane* OptionsPane() { return client_ ? &OptionsHost().Child() : nullptr; }
@@ -84,6 +85,9 @@ private:
     // The series' count and folder in the status bar, in that text.
     void ShowSeries(UINT textId);
     void ToggleStatistics();
+    void ToggleSaturation();
+    // The renderer's count of the drawn frame in status part 4 (empty while off).
+    void ShowSaturationCount();
     // Ctrl + wheel: true when the point is over the picture and it was zoomed.
     bool ZoomAboutCursor(int delta, LPARAM screenPoint);
     void TogglePause();
@@ -120,6 +124,7 @@ private:
     bool systemOpen_ = false;
     bool paused_ = false;
     bool showStatistics_ = false;
+    bool showSaturation_ = false;
     bool series_ = false;
     uint32_t seriesSaved_ = 0;  // frames the running series saved
     std::wstring profilePath_;

@@ -218,7 +218,7 @@ void MainWindow::CloseCamera() {
         client_.reset();
     }
     // Part 0 too: a state such as "Сохранение" ended with the camera.
-    for (int part = 0; part <= 3; ++part) SetStatusText(part, L"");
+    for (int part = 0; part <= 4; ++part) SetStatusText(part, L"");
     if (rebar_) {
         for (LRESULT bands = SendMessageW(rebar_, RB_GETBANDCOUNT, 0, 0); bands > 1; --bands)
             SendMessageW(rebar_, RB_DELETEBAND, bands - 1, 0);

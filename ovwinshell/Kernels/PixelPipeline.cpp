@@ -1,6 +1,9 @@
 #include "PixelPipeline.h"
 
+#include <initializer_list>
+
 #include "ChannelTables.h"
+#include "Saturation.h"
 #include "ZelConversion.h"
 
 namespace Kernels {
@@ -49,6 +52,13 @@ void PixelPipeline::RebuildColourDisplayTables() {
     BuildDisplayTable(red_, shift_, red8_);
     BuildDisplayTable(green_, shift_, green8_);
     BuildDisplayTable(blue_, shift_, blue8_);
+    NoteDisplayWhites();
+}
+
+// After every display table change (the grey table's is rebuilt before the colours').
+void PixelPipeline::NoteDisplayWhites() {
+    for (Channel channel : {ChannelRed, ChannelGreen, ChannelBlue, ChannelGrey})
+        displayWhite_[channel] = DisplayWhiteOfTable(DisplayTable(channel));
 }
 
 void PixelPipeline::RebuildDisplayTables() {

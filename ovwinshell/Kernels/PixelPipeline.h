@@ -59,6 +59,8 @@ public:
     const uint16_t* Table(Channel channel) const;
     const uint16_t* GammaTable() const { return gammaTable_; }
     const uint8_t* DisplayTable(Channel channel) const;
+    // The least sample the channel's display table shows at full white (DisplayWhiteOfTable).
+    uint16_t DisplayWhite(Channel channel) const { return displayWhite_[channel]; }
 
 private:
     // Levels or gamma changed: the grey table, then the colour tables built on it.
@@ -69,6 +71,7 @@ private:
     void SetReferences(uint16_t red, uint16_t green, uint16_t blue);
     void RebuildDisplayTables();
     void RebuildColourDisplayTables();
+    void NoteDisplayWhites();
     // Steps before a Bayer frame is drawn: a pending pick, else (when
     // `automatic`) the automatic balance. Saving passes false: saved frames use
     // the references of the frame on screen.
@@ -96,6 +99,7 @@ private:
     uint8_t green8_[kTableSize];
     uint8_t blue8_[kTableSize];
     uint8_t grey8_[kTableSize];
+    uint16_t displayWhite_[4] = {0xFF00, 0xFF00, 0xFF00, 0xFF00};  // by Channel
     // The grey table, or all three colour tables, are the identity (no
     // levels, gamma 1, and for the colours equal references): Mono or Bayer
     // frames are then converted arithmetically instead of through the tables.

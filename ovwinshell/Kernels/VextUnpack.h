@@ -10,6 +10,8 @@ namespace Kernels {
 
 constexpr size_t kVextBlockBytes = 200;
 constexpr size_t kVextWordsPerBlock = 64;
+// Significant bits of a pixel: the combined samples hold them at bits 15..6.
+constexpr uint32_t kVextSampleBits = 10;
 // Added to every pixel while a background is subtracted, so that noise below
 // the background stays visible.
 constexpr uint16_t kVextBackgroundOffset = 5120;

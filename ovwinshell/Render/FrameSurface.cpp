@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kernels/Saturation.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
 #include "Render/RenderMessages.h"
 
@@ -52,9 +53,27 @@ bool FrameSurface::Draw(const uint16_t* samples, uint32_t width, uint32_t height
         return true;
     }
     const bool drawn = samples && DrawLocked(samples, width, height, layout);
+    if (drawn && saturation_.on) MarkSaturation(samples, width, height, layout);
     Unlock();
     FillField(width, height, drawn);
     return true;
+}
+
+namespace {
+
+uint32_t BgrWord(COLORREF colour) { return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour); }
+
+}  // namespace
+
+void FrameSurface::MarkSaturation(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) {
+    const Placement place = PlaceFrame(width, height);
+    if (!place.pixels) return;
+    Kernels::SaturationLevels levels;
+    levels.sensorTop = saturation_.sensorTop;
+    DisplayWhites(layout, levels.white);
+    Kernels::MarkSaturation(samples, width, layout, levels,
+                            {BgrWord(kSensorSaturatedColour), BgrWord(kDisplayClippedColour)}, place.columns,
+                            place.rows, {place.pixels, desc_.lPitch, desc_.ddpfPixelFormat.dwRGBBitCount / 8});
 }
 
 FrameSurface::FrameStep FrameSurface::BeginFrame(uint32_t width, uint32_t height) {

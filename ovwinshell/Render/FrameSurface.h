@@ -15,6 +15,10 @@ namespace Render {
 
 // The field around a frame smaller than the surface.
 constexpr COLORREF kFrameFieldColour = 0x808080;
+// Saturation marks: pixels at the sensor's top, and pixels the display shows
+// white although the sensor did not clip them.
+constexpr COLORREF kSensorSaturatedColour = 0x0000FF;  // red
+constexpr COLORREF kDisplayClippedColour = 0xFFFF00;   // cyan
 
 struct RegionRect {
     int32_t x = 0;
@@ -31,8 +35,9 @@ public:
     RegionRect StoredRegion() const { return region_; }
     bool HasRegionOption() const { return regionOption_ != nullptr; }
 
-    // BeginFrame's checks, then the frame into the locked surface and the grey
-    // field around it (all grey when the surface cannot be locked).
+    // BeginFrame's checks, then the frame into the locked surface (with the
+    // saturation marks while the renderer has them on) and the grey field
+    // around it (all grey when the surface cannot be locked).
     bool Draw(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) final;
 
 protected:
@@ -54,6 +59,11 @@ protected:
     // Each surface's own conversion into the locked image; false when nothing
     // of the frame was drawn (the whole surface then turns grey).
     virtual bool DrawLocked(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) = 0;
+    // The least sample that each colour (blue, green, red) of a frame of the
+    // layout shows at full white.
+    virtual void DisplayWhites(uint32_t layout, uint16_t white[3]) = 0;
+    // Recolours the drawn frame's saturated pixels.
+    void MarkSaturation(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout);
 
     // Where the frame goes in the locked image: its first pixel, and how many of
     // its columns and rows fit. Nothing fits for a negative position.

@@ -87,4 +87,12 @@ uint16_t ImageProcessor::TableValue(Kernels::Channel channel, uint16_t index) {
     return pipeline_.Table(channel)[index];
 }
 
+void ImageProcessor::DisplayWhites(uint32_t layout, uint16_t white[3]) {
+    CritSecLock hold(lock_);
+    const bool mono = layout != Kernels::kLayoutBayer;
+    white[0] = pipeline_.DisplayWhite(mono ? Kernels::ChannelGrey : Kernels::ChannelBlue);
+    white[1] = pipeline_.DisplayWhite(mono ? Kernels::ChannelGrey : Kernels::ChannelGreen);
+    white[2] = pipeline_.DisplayWhite(mono ? Kernels::ChannelGrey : Kernels::ChannelRed);
+}
+
 }  // namespace Render

@@ -61,6 +61,10 @@ public:
     bool PickPending();
     // One entry of a channel table (Kernels::ChannelRed ... ChannelGrey).
     uint16_t TableValue(Kernels::Channel channel, uint16_t index);
+    // The least sample that each colour (blue, green, red) of a frame of the
+    // layout shows at full white: Mono frames through the grey table, Bayer
+    // frames through the three colour tables.
+    void DisplayWhites(uint32_t layout, uint16_t white[3]);
 
 private:
     CritSec lock_;

@@ -14,6 +14,7 @@
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/TransferUser.h"
+#include "FrameSaturation.h"
 #include "PlaybackIndex.h"
 #include "RendererHost.h"
 #include "Worker.h"
@@ -63,6 +64,11 @@ public:
     uint32_t GainShift();
     void SetBinning(uint32_t factor);
     uint32_t Binning();
+    // Sensor saturation: counted on every drawn frame and handed to the
+    // surfaces while on; the main window hears of every change
+    // (UWM_SATURATION) and reads it back.
+    void SetSaturationMarking(bool on);
+    FrameSaturation Saturation();
     // Where the surface draws the frame's first pixel: the region's sensor
     // position, read under the lock the drawing holds.
     POINT FrameOrigin(const FrameSurface& surface);
@@ -97,6 +103,8 @@ private:
     // the camera stops or starts answering.
     void NoteAnswer(bool gotFrame, bool failed);
     int32_t DataFormat();
+    // Under the lock: the top sample of the open camera's frames.
+    uint16_t SensorTop();
     // The samples that are shown: the frame's own, or the binning buffer.
     bool ShownImage(FrameImage* image);
     // Copies a drawn surface onto its window (clipped to what is visible).
@@ -135,6 +143,9 @@ private:
     bool resizeBinned_ = false;
     std::vector<uint16_t> binned_;
     bool binnedValid_ = false;  // the buffer holds the current frame, binned
+    bool saturationMarking_ = false;
+    FrameSaturation saturation_;  // of the frame drawn last
+    FrameSaturation toldSaturation_;
     uint32_t saveCounter_ = 0;
     bool saveFailing_ = false;  // the last save failed
     std::wstring lastSaved_;

@@ -3,9 +3,11 @@
 #include <ctime>
 #include <optional>
 
+#include "Kernels/Saturation.h"
 #include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/OvTypeLib/OptionLookup.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
+#include "Lib3Wrapper/OvTypeLib/SampleBits.h"
 #include "PrivateRenderer.h"
 #include "RenderMessages.h"
 
@@ -114,6 +116,12 @@ int32_t PrivateRenderer::DataFormat() {
     int32_t value = 0;
     if (dataFormat_ && dataFormat_->GetValue(&value)) return value;
     return kDataFormat8Bit;
+}
+
+uint16_t PrivateRenderer::SensorTop() {
+    int32_t value = 0;
+    const bool known = dataFormat_ && dataFormat_->GetValue(&value);
+    return Kernels::SensorTop(FrameSampleBits(host_.OpenSystemType(), known ? &value : nullptr));
 }
 
 uint32_t PrivateRenderer::Run() {

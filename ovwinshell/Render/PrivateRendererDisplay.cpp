@@ -4,6 +4,7 @@
 
 #include "FrameFiles.h"
 #include "Kernels/Binning.h"
+#include "Kernels/Saturation.h"
 #include "PrivateRenderer.h"
 #include "RenderMessages.h"
 #include "FrameSurface.h"
@@ -87,11 +88,20 @@ void PrivateRenderer::DrawFrame(IOvFrameMemBuffer* buffer, uint32_t layout) {
             binnedValid_ = true;
         }
     }
+    saturation_ = FrameSaturation{};
+    if (saturationMarking_) {
+        saturation_ = {true, SensorTop(), 0, uint64_t(width) * height};
+        saturation_.count = Kernels::CountSensorSaturated(samples, width, height, layout, saturation_.sensorTop);
+    }
     for (Surface* surface : surfaces_) {
         if (!IsWindow(surface->Window())) continue;
+        surface->SetSaturation(saturation_);
         if (!surface->Draw(samples, width, height, layout)) continue;
         Present(*surface);
     }
+    if (saturation_ == toldSaturation_) return;
+    toldSaturation_ = saturation_;
+    if (HWND main = host_.MainWindow()) SendNotifyMessageW(main, UWM_SATURATION, 0, 0);
 }
 
 // Copies the surface's image onto its window, stretched to the whole window
@@ -166,6 +176,13 @@ void PrivateRenderer::SetBinning(uint32_t factor) {
 }
 
 uint32_t PrivateRenderer::Binning() { return Locked(binning_); }
+
+void PrivateRenderer::SetSaturationMarking(bool on) {
+    SetLocked(saturationMarking_, on);
+    RedrawWhenStill();
+}
+
+FrameSaturation PrivateRenderer::Saturation() { return Locked(saturation_); }
 
 uint32_t PrivateRenderer::GainShift() { return Locked(gainShift_); }
 

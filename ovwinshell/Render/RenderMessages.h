@@ -23,3 +23,5 @@ constexpr UINT UWM_FRAME_NOT_SAVED = 0x8020;
 constexpr UINT UWM_CAMERA_ANSWERS = 0x8021;
 // The series saved a frame; the main window counts it.
 constexpr UINT UWM_FRAME_SAVED = 0x8022;
+// The saturation of the drawn frame changed; the main window asks the renderer.
+constexpr UINT UWM_SATURATION = 0x8026;

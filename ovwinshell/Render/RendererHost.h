@@ -19,6 +19,8 @@ public:
     virtual HWND MainWindow() = 0;
     virtual DllModule::Lib3Wrapper::OvTypeLib::IOvSystem* OpenSystem() = 0;
     virtual DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* OpenTransfer() = 0;
+    // The open system's type id; 0 without one.
+    virtual uint32_t OpenSystemType() = 0;
     virtual std::wstring CaptureFolder() = 0;
     // From the worker thread, which must not wait for the GUI thread.
     virtual void RequestPause() = 0;

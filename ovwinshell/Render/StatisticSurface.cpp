@@ -75,6 +75,7 @@ bool StatisticSurface::Draw(const uint16_t* samples, uint32_t width, uint32_t he
     }
     if (!keepPicture_) Fill(kStatisticsBackground);
     if (samples && statisticsOn_) ComputeStatistics(samples, width, height, layout);
+    if (samples && statisticsOn_) lastSaturation_ = saturation_;
     if (samples && histogramOn_) DrawHistogram(samples, width, height, layout);
     // The text goes last, on white boxes, so that no bar covers it.
     if (samples && statisticsOn_) DrawStatisticsText();
@@ -112,6 +113,14 @@ void StatisticSurface::DrawStatisticsText() {
         FillWhite(valueX, y, valueX + digitFont_.Measure(text), y + lineHeight);
         digitFont_.Draw(surface_, valueX, y, text);
     }
+    if (!lastSaturation_.on) return;
+    const int32_t y = kLines * lineHeight;
+    FillWhite(2, y, 2 + labelFont_.Measure(kSaturationLabel), y + lineHeight);
+    labelFont_.Draw(surface_, 2, y, kSaturationLabel);
+    const std::string narrow = lastSaturation_.CountAndShare();
+    const std::wstring text(narrow.begin(), narrow.end());
+    FillWhite(valueX, y, valueX + digitFont_.Measure(text), y + lineHeight);
+    digitFont_.Draw(surface_, valueX, y, text);
 }
 
 void StatisticSurface::DrawHistogram(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) {
@@ -211,6 +220,11 @@ Kernels::FrameStatistics StatisticSurface::LastStatistics() {
 Kernels::HistogramReference StatisticSurface::LastReference() {
     CritSecLock guard(lock_);
     return reference_;
+}
+
+FrameSaturation StatisticSurface::LastSaturation() {
+    CritSecLock guard(lock_);
+    return lastSaturation_;
 }
 
 std::vector<uint32_t> StatisticSurface::HistogramBins() {

@@ -60,6 +60,8 @@ public:
     // What the last drawn frame gave.
     Kernels::FrameStatistics LastStatistics();
     Kernels::HistogramReference LastReference();
+    // The saturation of the last frame drawn while statistics were on.
+    FrameSaturation LastSaturation();
     std::vector<uint32_t> HistogramBins();
 
     const GlyphFont& LabelFont() const { return labelFont_; }
@@ -72,6 +74,8 @@ public:
     // The five lines, top to bottom.
     static constexpr int kLines = 5;
     static const wchar_t* const kLabels[kLines];
+    // A sixth line below them while the renderer counts the sensor's saturation.
+    static constexpr const wchar_t* kSaturationLabel = L"Насыщено";
     // The x where the values start: the label font's width of "ДинДиапазон" + 5.
     int32_t ValueColumn() const;
 
@@ -107,6 +111,7 @@ private:
     std::vector<uint32_t> spare_ = std::vector<uint32_t>(Kernels::kRawHistogramSize);
     Kernels::FrameStatistics last_{};
     Kernels::HistogramReference reference_{};
+    FrameSaturation lastSaturation_;
 };
 
 }  // namespace Render

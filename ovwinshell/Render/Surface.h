@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Common/CritSec.h"
+#include "Render/FrameSaturation.h"
 
 namespace Render {
 
@@ -31,6 +32,8 @@ public:
     uint32_t Height() const { return height_; }
     uint32_t GainShift() const { return shift_; }
     void SetGainShift(uint32_t shift) { shift_ = shift; }
+    // The renderer's finding of the frame it hands to Draw next.
+    void SetSaturation(const FrameSaturation& saturation) { saturation_ = saturation; }
 
 protected:
     bool Lock();
@@ -47,6 +50,7 @@ protected:
     uint32_t width_ = 0;
     uint32_t height_ = 0;
     uint32_t shift_ = 0;
+    FrameSaturation saturation_;
     CritSec lock_;
 
 private:

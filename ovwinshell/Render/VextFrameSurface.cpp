@@ -14,4 +14,8 @@ bool VextFrameSurface::DrawLocked(const uint16_t* samples, uint32_t width, uint3
         desc_.ddpfPixelFormat.dwRGBBitCount, samples, layout, desc_.dwWidth, desc_.dwHeight);
 }
 
+void VextFrameSurface::DisplayWhites(uint32_t layout, uint16_t white[3]) {
+    ImageProcessor::Instance().DisplayWhites(layout, white);
+}
+
 }  // namespace Render

@@ -13,6 +13,7 @@ public:
 
 protected:
     bool DrawLocked(const uint16_t* samples, uint32_t width, uint32_t height, uint32_t layout) override;
+    void DisplayWhites(uint32_t layout, uint16_t white[3]) override;
 };
 
 }  // namespace Render

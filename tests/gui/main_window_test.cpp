@@ -136,6 +136,18 @@ TEST_F(MainWindowTest, ProfileOpensLiveCameraAndCloseReturnsToTheEmptyWindow) {
     EXPECT_TRUE(MessageBoxCatcher::Boxes().empty());
 }
 
+TEST_F(MainWindowTest, LiveSaturationIsCountedForTheDataFormat) {
+    OvSimSetSaturatedShare(10000);  // 1 %: 13107 of 1280 x 1024 pixels
+    Open(L"\"" + WriteProfile(L"ov-main-saturation.ovp", kZelProfile) + L"\"");
+    ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));
+    Command(ID_SHOW_SATURATION);
+    EXPECT_TRUE(PumpUntil([&] { return window_->StatusText(4) == L" Насыщено: 13107 (1.00%)"; }));
+    EXPECT_EQ(AppState::Get().Renderer().Saturation().sensorTop, 0xFFF0);  // the 12-bit default format
+    Command(ID_SHOW_SATURATION);
+    EXPECT_TRUE(PumpUntil([&] { return window_->StatusText(4).empty(); }));
+    OvSimSetSaturatedShare(0);
+}
+
 TEST_F(MainWindowTest, ZoomCommandsStepAndStop) {
     Open(WriteProfile(L"ov-main-zoom.ovp", kZelProfile));
     ASSERT_TRUE(PumpUntil([&] { return window_->IsSystemOpen(); }));

@@ -99,3 +99,23 @@ TEST(VextPanelLogic, FilmPathLiesInTheCaptureFolderUnlessItIsFull) {
 }
 
 }  // namespace
+
+TEST(VextPanelLogic, TimeFromTheTriggerFrame) {
+    // 40 frames, a quarter before the trigger: frame 10 is the trigger's.
+    const FilmClock clock = MakeFilmClock(0, 39, 25, 4000);
+    EXPECT_EQ(clock.triggerFrame, 10);
+    struct Case {
+        int32_t frame;
+        const wchar_t* number;
+        bool milliseconds;
+    };
+    const Case cases[] = {{0, L"-2.500", true}, {6, L"-1.000", true}, {9, L"-250", false},
+                          {10, L"0", false},    {11, L"250", false},  {39, L"7.250", true}};
+    for (const Case& c : cases) {
+        const TriggerTime time = TimeFromTrigger(clock, c.frame);
+        EXPECT_EQ(time.number, c.number) << c.frame;
+        EXPECT_EQ(time.milliseconds, c.milliseconds) << c.frame;
+    }
+    EXPECT_EQ(MakeFilmClock(5, 14, 100, 1000).triggerFrame, 15);                // all before: past the last frame
+    EXPECT_TRUE(TimeFromTrigger(MakeFilmClock(0, 9, 0, 0), 3).number.empty());  // no frame rate, no time
+}

@@ -30,6 +30,7 @@
 #define ID_PAUSE_INPUT 40030
 #define ID_SAVE_FRAME 40031
 #define ID_SAVE_SERIES 40032
+#define ID_SHOW_SATURATION 40040
 
 // Texts.
 #define IDS_RESUME_INPUT 201  // tooltip of ID_PAUSE_INPUT while input is paused
@@ -45,6 +46,7 @@
 #define IDS_STATUS_FPS 211        // format: frames per second
 #define IDS_PROFILE_FILTER 212
 #define IDS_ALL_FILES_FILTER 213
+#define IDS_STATUS_SATURATED 235  // format: pixels at the sensor's top and their share
 
 // The output pane: the log's pop-up menu and command, the tab texts, the
 // log's alert box title.
@@ -136,6 +138,7 @@
 #define IDC_VEXT_WB_PIXEL 1110
 #define IDC_VEXT_WB_MANUAL 1111
 #define IDC_VEXT_WB_ON 1112
+#define IDC_VEXT_TRIGGER_TIME 1130  // the shown frame's time from the trigger
 // The recording panel's other texts (250 on).
 #define IDS_VEXT_SAVE_CAPTION 250
 #define IDS_VEXT_BAD_FILE_NAME 251
@@ -156,3 +159,5 @@
 #define IDS_VEXT_NO_FOLDER 266     // format: folder
 #define IDS_VEXT_CANNOT_WRITE 267  // format: file, system text
 #define IDS_VEXT_READ_FAILED 268
+#define IDS_VEXT_TIME_MS 280  // format: milliseconds from the trigger
+#define IDS_VEXT_TIME_US 281  // format: microseconds from the trigger

@@ -220,7 +220,7 @@ void FilmExporter::ShowProgress(int32_t index) {
     // The bar follows the frames done: one step past its end would start it
     // over, and the film's last frame is reported as the end.
     SendMessageW(controls_.Item(IDC_VEXT_SAVING_PROGRESS), PBM_SETPOS, WPARAM(index + 1), 0);
-    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
+    playback_.ShowFrameNumber(index);
 }
 
 void FilmExporter::End(Outcome outcome, const std::wstring& why) {
@@ -278,7 +278,7 @@ void FilmExporter::Tell(const Export& done, Outcome outcome, const std::wstring&
     // moved the frame number: the slider's frame is shown again. After a
     // failure the camera is not asked again; the number follows the slider.
     if (outcome == Outcome::Failed)
-        controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(controls_.SliderPosition())));
+        playback_.ShowFrameNumber(controls_.SliderPosition());
     else
         playback_.FrameSliderMoved();
 }

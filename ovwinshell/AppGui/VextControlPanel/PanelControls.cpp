@@ -10,8 +10,8 @@ namespace AppGui::VextPanel {
 namespace {
 
 constexpr UINT kFilmButtons[] = {ID_VEXT_STEP_BACK, ID_VEXT_PLAY_BACK, ID_VEXT_PLAY, ID_VEXT_STEP, ID_VEXT_SAVE};
-constexpr int kFilmItems[] = {IDC_VEXT_FRAME_SLIDER, IDC_VEXT_FRAME_NUMBER, IDC_VEXT_SPEED,   IDC_VEXT_FIRST,
-                              IDC_VEXT_SET_FIRST,    IDC_VEXT_LAST,         IDC_VEXT_SET_LAST};
+constexpr int kFilmItems[] = {IDC_VEXT_FRAME_SLIDER, IDC_VEXT_FRAME_NUMBER, IDC_VEXT_TRIGGER_TIME, IDC_VEXT_SPEED,
+                              IDC_VEXT_FIRST,        IDC_VEXT_SET_FIRST,    IDC_VEXT_LAST,         IDC_VEXT_SET_LAST};
 
 }  // namespace
 

@@ -10,6 +10,24 @@ double SpeedForSlider(int position, double currentSpeed) {
     return currentSpeed < 0 ? -kMagnitudes[slot] : kMagnitudes[slot];
 }
 
+FilmClock MakeFilmClock(int32_t first, int32_t last, int32_t pretriggerPercent, int32_t framesPerSecond) {
+    const int64_t frames = last >= first ? int64_t(last) - first + 1 : 0;
+    const int64_t percent = pretriggerPercent < 0 ? 0 : pretriggerPercent > 100 ? 100 : pretriggerPercent;
+    return {int32_t(first + frames * percent / 100), framesPerSecond > 0 ? framesPerSecond : 0};
+}
+
+TriggerTime TimeFromTrigger(const FilmClock& clock, int32_t frame) {
+    if (clock.framesPerSecond <= 0) return {};
+    const double microseconds = double(int64_t(frame) - clock.triggerFrame) * 1e6 / clock.framesPerSecond;
+    wchar_t text[32];
+    const bool milliseconds = microseconds >= 1000 || microseconds <= -1000;
+    if (milliseconds)
+        std::swprintf(text, 32, L"%.3f", microseconds / 1000);
+    else
+        std::swprintf(text, 32, L"%.0f", microseconds);
+    return {text, milliseconds};
+}
+
 int32_t SteppedFrame(int32_t current, int step, int32_t minimum, int32_t maximum) {
     const int64_t next = int64_t(current) + step;
     if (next < minimum) return maximum;

@@ -36,6 +36,25 @@ std::wstring RecordingStateText(int32_t first, int32_t last);
 // (µs) + 5, at least 1.
 int32_t RateDependentValue(int32_t periodMicroseconds);
 
+// When a film's frames were taken: the frame at the trigger (the first frame
+// after the pre-trigger share of the film) and the recording's frame rate.
+struct FilmClock {
+    int32_t triggerFrame = 0;
+    int32_t framesPerSecond = 0;  // 0: not known, no times
+};
+// The film first ... last recorded with pretriggerPercent (0 ... 100) of its
+// frames before the trigger: the trigger frame is first + floor(frames x
+// percent / 100) (past the last frame when all came before).
+FilmClock MakeFilmClock(int32_t first, int32_t last, int32_t pretriggerPercent, int32_t framesPerSecond);
+// The frame's time from the trigger frame: a number and whether it counts
+// milliseconds (from 1 ms on, three decimals) or microseconds (whole);
+// negative before the trigger. Empty without a frame rate.
+struct TriggerTime {
+    std::wstring number;
+    bool milliseconds = false;
+};
+TriggerTime TimeFromTrigger(const FilmClock& clock, int32_t frame);
+
 // The gamma slider's position 1 ... 25 as gamma (x 0.2) and its text "%3.1f".
 float GammaForSlider(int position);
 std::wstring GammaText(int position);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "AppGui/FailureReport.h"
+#include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Resources/resource.h"
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "Render/PrivateRenderer.h"
@@ -20,7 +22,8 @@ void Playback::Init() {
     ResetControls();
 }
 
-void Playback::StartFilm(int32_t first, int32_t last) {
+void Playback::StartFilm(int32_t first, int32_t last, const FilmClock& clock) {
+    clock_ = clock;
     int32_t index = first;
     uint32_t layout = 0;
     if (renderer_.FetchFrame(&index, &layout)) renderer_.Redraw();
@@ -30,7 +33,7 @@ void Playback::StartFilm(int32_t first, int32_t last) {
     controls_.EnableFilmControls(true);
     controls_.SetInt(IDC_VEXT_FIRST, first);
     controls_.SetInt(IDC_VEXT_LAST, last);
-    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(first)));
+    ShowFrameNumber(first);
     // The worker was stopped for the film's end: playback starts with Play.
     state_.paused = true;
 }
@@ -45,7 +48,8 @@ void Playback::Leave() {
 void Playback::ResetControls() {
     controls_.SetSliderRange(0, 1);
     controls_.SetSliderPosition(0);
-    for (int id : {IDC_VEXT_FIRST, IDC_VEXT_LAST, IDC_VEXT_FRAME_NUMBER}) controls_.SetText(id, L"");
+    for (int id : {IDC_VEXT_FIRST, IDC_VEXT_LAST, IDC_VEXT_FRAME_NUMBER, IDC_VEXT_TRIGGER_TIME})
+        controls_.SetText(id, L"");
 }
 
 void Playback::Play(bool forwards) {
@@ -79,7 +83,7 @@ void Playback::Step(int step) {
         SteppedFrame(controls_.Int(IDC_VEXT_FRAME_NUMBER), step, controls_.SliderMinimum(), controls_.SliderMaximum());
     if (!Show(&index)) return;
     controls_.SetSliderPosition(index);
-    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
+    ShowFrameNumber(index);
 }
 
 void Playback::FrameSliderMoved() {
@@ -87,7 +91,7 @@ void Playback::FrameSliderMoved() {
         std::clamp(controls_.SliderPosition(), controls_.SliderMinimum(), controls_.SliderMaximum());
     int32_t index = position;
     if (!Show(&index)) return;
-    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(position)));
+    ShowFrameNumber(position);
 }
 
 void Playback::SpeedSliderMoved() {
@@ -104,8 +108,17 @@ void Playback::SetFragmentEnd(bool first) {
 }
 
 void Playback::ShowFrame(int32_t index) {
-    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
+    ShowFrameNumber(index);
     controls_.SetSliderPosition(index);
+}
+
+void Playback::ShowFrameNumber(int32_t index) {
+    controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(index)));
+    const TriggerTime time = TimeFromTrigger(clock_, index);
+    controls_.SetText(IDC_VEXT_TRIGGER_TIME,
+                      time.number.empty()
+                          ? std::wstring()
+                          : FillIn(LoadText(time.milliseconds ? IDS_VEXT_TIME_MS : IDS_VEXT_TIME_US), {time.number}));
 }
 
 }  // namespace AppGui::VextPanel

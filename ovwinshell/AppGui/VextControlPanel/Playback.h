@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "AppGui/VextControlPanel/PanelControls.h"
+#include "AppGui/VextControlPanel/PanelLogic.h"
 
 namespace Render {
 class PrivateRenderer;
@@ -19,8 +20,9 @@ public:
 
     // The speed slider at x1 and the film controls empty.
     void Init();
-    // A new film first ... last: the controls show its first frame, paused.
-    void StartFilm(int32_t first, int32_t last);
+    // A new film first ... last: the controls show its first frame, paused;
+    // the clock gives each shown frame its time from the trigger.
+    void StartFilm(int32_t first, int32_t last, const FilmClock& clock);
     // The film is gone: the controls are emptied and disabled.
     void Leave();
 
@@ -34,6 +36,8 @@ public:
     void SetFragmentEnd(bool first);
     // The worker showed frame `index`.
     void ShowFrame(int32_t index);
+    // "№ кадра" and the frame's time from the trigger beside it.
+    void ShowFrameNumber(int32_t index);
 
 private:
     void ResetControls();
@@ -43,6 +47,7 @@ private:
     PanelControls& controls_;
     PanelState& state_;
     Render::PrivateRenderer& renderer_;
+    FilmClock clock_;
 };
 
 }  // namespace AppGui::VextPanel

@@ -33,7 +33,8 @@ void RecordingModes::LookUpOptions() {
     multiplier_ = scalar(kFrameMultiplier);
     totalFrames_ = scalar(kTotalFrames);
     syncMode_ = enumerated(kSyncMode);
-    background_.SetOptions({.pretrigger = scalar(kPretrigger),
+    pretrigger_ = scalar(kPretrigger);
+    background_.SetOptions({.pretrigger = pretrigger_,
                             .framePosition = framePosition_,
                             .exposure = scalar(kExposure),
                             .syncMode = enumerated(kSyncMode),
@@ -115,7 +116,11 @@ void RecordingModes::RecordingEnded() {
     if (!session_.SelectTransfer(TransferPlayback)) return;
     int32_t first = 0, last = 0;
     if (!frameIndex_ || !frameIndex_->GetRange(kUnitNative, &first, &last)) first = last = 0;
-    playback_.StartFilm(first, last);
+    // The options still hold the recording's settings: they change in setup only.
+    int32_t fps = 0, pretrigger = 0;
+    if (!frameRate_ || !frameRate_->GetValue(kUnitFramesPerSecond, &fps)) fps = 0;
+    if (!pretrigger_ || !pretrigger_->GetValue(kUnitNative, &pretrigger)) pretrigger = 0;
+    playback_.StartFilm(first, last, MakeFilmClock(first, last, pretrigger, fps));
     state_.mode = ModePlayback;
     renderer_.SendCommand(Render::CommandReloadRange);
     TellCaptureState(session_.MainWindow(), ModePlayback, LoadText(IDS_VEXT_STATE_PLAYBACK));

@@ -66,6 +66,7 @@ private:
     BackgroundFrames& background_;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* frameIndex_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* frameRate_ = nullptr;
+    DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* pretrigger_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* framePosition_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* multiplier_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* totalFrames_ = nullptr;

@@ -36,8 +36,14 @@ constexpr int32_t kSyncOutputStrobe = 2;
 constexpr int32_t kSyncSoftwareStart = 4;
 constexpr int32_t kSyncExternal = 5;
 constexpr int32_t kSyncInternal = 6;
-constexpr int32_t kDataFormat8Bit = 17;    // 8-bit data in the high byte of each sample
-constexpr int32_t kSyncRecordOnEdge = 33;  // VEXT: record on the trigger's edge
+constexpr int32_t kDataFormat8Bit = 17;   // 8-bit data in the high byte of each sample
+constexpr int32_t kDataFormat10Bit = 18;  // 10 bits packed
+constexpr int32_t kDataFormat12Bit = 19;  // 12 bits packed
+constexpr int32_t kDataFormat16Bit = 20;
+constexpr int32_t kDataFormatMosaic10Bit = 24;  // GRBG mosaic, 10 bits
+constexpr int32_t kDataFormatRgb10Bit = 25;     // 10 bits a colour
+constexpr int32_t kDataFormatBgr16Bit = 26;     // 16 bits a colour
+constexpr int32_t kSyncRecordOnEdge = 33;       // VEXT: record on the trigger's edge
 constexpr int32_t kRecordRing = 37;
 
 // Units of scalar options.
