@@ -22,6 +22,8 @@ struct SimModes {
     uint32_t vextStatus = 0;                 // when not 0, every VEXT status query answers it
     bool vextStuckInput = false;             // VEXT stop commands are ignored; the status stays busy
     uint32_t vextBlockShortfall = 0;         // the VEXT input type announces parts this many bytes short
+    uint32_t vextEventKind = 0;              // a scene event in VEXT films (VextEventKind) ...
+    uint32_t vextEventFrame = 0;             // ... from this film index on
 };
 
 SimModes& simModes();
