@@ -23,3 +23,5 @@ constexpr UINT UWM_FRAME_NOT_SAVED = 0x8020;
 constexpr UINT UWM_CAMERA_ANSWERS = 0x8021;
 // The series saved a frame; the main window counts it.
 constexpr UINT UWM_FRAME_SAVED = 0x8022;
+// The activity trace measured more of the film, or all of it.
+constexpr UINT UWM_TRACE_PROGRESS = 0x8023;
