@@ -136,6 +136,15 @@
 #define IDC_VEXT_WB_PIXEL 1110
 #define IDC_VEXT_WB_MANUAL 1111
 #define IDC_VEXT_WB_ON 1112
+// The activity trace along the frame slider and its event commands.
+#define IDC_VEXT_TRACE_PLACE 1140
+#define IDC_VEXT_TRACE 1141
+#define IDC_VEXT_EVENT_PREVIOUS 1142
+#define IDC_VEXT_EVENT_NEXT 1143
+#define IDC_VEXT_EVENT_MARGIN 1144
+#define IDC_VEXT_EVENT_FRAGMENT 1145
+#define IDC_VEXT_TRACE_STATE 1146
+#define IDC_VEXT_TRACE_AGAIN 1147
 // The recording panel's other texts (250 on).
 #define IDS_VEXT_SAVE_CAPTION 250
 #define IDS_VEXT_BAD_FILE_NAME 251
@@ -156,3 +165,7 @@
 #define IDS_VEXT_NO_FOLDER 266     // format: folder
 #define IDS_VEXT_CANNOT_WRITE 267  // format: file, system text
 #define IDS_VEXT_READ_FAILED 268
+// The activity trace (280 on).
+#define IDS_VEXT_TRACE_RUNNING 280  // format: frames measured, frames of the film
+#define IDS_VEXT_TRACE_DONE 281     // format: the threshold
+#define IDS_VEXT_NO_EVENT 282

@@ -1,5 +1,6 @@
 #include "PanelLogic.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace AppGui::VextPanel {
@@ -50,6 +51,12 @@ std::wstring RecordingStateText(int32_t first, int32_t last) {
 int32_t RateDependentValue(int32_t periodMicroseconds) {
     const int32_t value = 200000 / (periodMicroseconds ? periodMicroseconds : 1) + 5;
     return value < 1 ? 1 : value;
+}
+
+int32_t TriggerFrame(int32_t first, int32_t last, int32_t percent) {
+    const int64_t frames = int64_t(last) - first + 1;
+    const int64_t at = int64_t(first) + frames * std::clamp(percent, 0, 100) / 100;
+    return int32_t(std::clamp<int64_t>(at, first, std::max(first, last)));
 }
 
 float GammaForSlider(int position) { return float(position) * 0.2f; }

@@ -36,6 +36,10 @@ std::wstring RecordingStateText(int32_t first, int32_t last);
 // (µs) + 5, at least 1.
 int32_t RateDependentValue(int32_t periodMicroseconds);
 
+// The frame of the trigger in a film first ... last recorded with a
+// pre-trigger share of `percent` of its frames, within the film.
+int32_t TriggerFrame(int32_t first, int32_t last, int32_t percent);
+
 // The gamma slider's position 1 ... 25 as gamma (x 0.2) and its text "%3.1f".
 float GammaForSlider(int position);
 std::wstring GammaText(int position);

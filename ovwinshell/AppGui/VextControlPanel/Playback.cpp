@@ -90,6 +90,12 @@ void Playback::FrameSliderMoved() {
     controls_.SetText(IDC_VEXT_FRAME_NUMBER, std::to_wstring(uint32_t(position)));
 }
 
+void Playback::GoTo(int32_t index) {
+    PauseWorker();
+    controls_.SetSliderPosition(index);
+    FrameSliderMoved();
+}
+
 void Playback::SpeedSliderMoved() {
     const int position = int(SendMessageW(controls_.Item(IDC_VEXT_SPEED), TBM_GETPOS, 0, 0));
     renderer_.SetPlaybackSpeed(SpeedForSlider(position, renderer_.GetPlaybackSpeed()));

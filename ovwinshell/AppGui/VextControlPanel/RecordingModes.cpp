@@ -4,6 +4,7 @@
 #include "AppGui/CameraSession.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Resources/resource.h"
+#include "AppGui/VextControlPanel/FilmActivity.h"
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "AppGui/VextControlPanel/Playback.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
@@ -33,7 +34,8 @@ void RecordingModes::LookUpOptions() {
     multiplier_ = scalar(kFrameMultiplier);
     totalFrames_ = scalar(kTotalFrames);
     syncMode_ = enumerated(kSyncMode);
-    background_.SetOptions({.pretrigger = scalar(kPretrigger),
+    pretrigger_ = scalar(kPretrigger);
+    background_.SetOptions({.pretrigger = pretrigger_,
                             .framePosition = framePosition_,
                             .exposure = scalar(kExposure),
                             .syncMode = enumerated(kSyncMode),
@@ -52,6 +54,7 @@ void RecordingModes::LeaveFilm() {
 
 bool RecordingModes::LeaveMode() {
     if (!ConfirmFilmLoss()) return false;
+    activity_.FilmGone();
     renderer_.SendCommand(Render::CommandStop);
     if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
     return true;
@@ -118,6 +121,9 @@ void RecordingModes::RecordingEnded() {
     playback_.StartFilm(first, last);
     state_.mode = ModePlayback;
     renderer_.SendCommand(Render::CommandReloadRange);
+    int32_t pretrigger = 0;
+    const bool known = pretrigger_ && pretrigger_->GetValue(kUnitNative, &pretrigger);
+    activity_.FilmStarted(first, last, known ? std::optional(TriggerFrame(first, last, pretrigger)) : std::nullopt);
     TellCaptureState(session_.MainWindow(), ModePlayback, LoadText(IDS_VEXT_STATE_PLAYBACK));
 }
 
