@@ -57,6 +57,7 @@ void ActivityTracer::StopUsingTransfer() {
 }
 
 uint32_t ActivityTracer::Run() {
+    const DllModule::Lib3Wrapper::RepeatFilter::Scope quiet(silent_);
     DWORD timeout = INFINITE;
     for (;;) {
         uint32_t command = 0;
@@ -111,8 +112,13 @@ bool ActivityTracer::MeasureNext() {
     bool done = false;
     {
         CritSecLock guard(lock_);
-        // A frame that could not be read stays unmeasured; the film goes on.
-        if (keptValid_) trace_.Set(frame, Kernels::FinishFrameActivity(sums));
+        // A frame the camera did not give ends the measuring: the trace
+        // keeps what was measured, and a camera that stopped answering is
+        // not asked again and again.
+        if (keptValid_)
+            trace_.Set(frame, Kernels::FinishFrameActivity(sums));
+        else
+            next_ = order_.size() - 1;
         ++next_;
         done = next_ >= order_.size();
     }

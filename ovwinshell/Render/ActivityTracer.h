@@ -6,6 +6,8 @@
 // it runs. Commands (Worker.h): run measures on, pause holds between two
 // frames (an export, which reads the transfer on its own, runs meanwhile),
 // stop forgets the film. Progress goes to the window as UWM_TRACE_PROGRESS.
+// A frame the camera does not give ends the measuring, without a report of
+// its own: playback or the export the user watches tells the failure.
 #include <windows.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "Common/CritSec.h"
 #include "Kernels/ActivityTrace.h"
+#include "Lib3Wrapper/MessageSink.h"
 #include "Lib3Wrapper/OvTypeLib/TransferUser.h"
 #include "Render/Worker.h"
 
@@ -51,6 +54,7 @@ private:
     void Tell(bool done);
 
     PrivateRenderer& renderer_;
+    DllModule::Lib3Wrapper::RepeatFilter silent_{true};
     CritSec lock_;  // guards what follows, up to the thread's own
     DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer_ = nullptr;
     Kernels::ActivityTrace trace_;
