@@ -79,9 +79,11 @@ TEST_F(ActivityTraceTest, AnEventIsFoundFromEitherSideInMonoAndColour) {
                 EXPECT_EQ(Position(), kEvent) << c.from;
                 EXPECT_EQ(AppState::Get().Renderer().FrameIndex(), kEvent) << c.from;
             }
-            // A click on the strip shows the frame under it.
+            // A click on the strip (below the threshold line) shows the frame under it.
             GoTo(0);
-            SendMessageW(Strip().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Strip().XOfFrame(kEvent + 20), 1));
+            const LONG bottom = guitest::ClientSize(Strip().Handle()).cy - 1;
+            SendMessageW(Strip().Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM(Strip().XOfFrame(kEvent + 20), bottom));
             EXPECT_EQ(Position(), kEvent + 20);
             SetText(IDC_VEXT_EVENT_MARGIN, L"12");
             Command(IDC_VEXT_EVENT_FRAGMENT);

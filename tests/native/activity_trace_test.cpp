@@ -40,6 +40,18 @@ TEST(FrameActivity, SumsEqualTheLiteralOnesAndKeepTheFrame) {
     }
 }
 
+// Long enough for the vector loop's 32-bit lanes to be emptied into the
+// totals several times, at the largest values.
+TEST(FrameActivity, LongRunsOfExtremesSumExactly) {
+    const uint64_t count = 16384 * 8 * 3 + 13;
+    std::vector<uint16_t> frame(count, 0xFFFF), kept(count, 0);
+    const ActivitySums sums = SumFrameActivity(frame.data(), kept.data(), count, true);
+    EXPECT_EQ(sums.sum, count * 0xFFFF);
+    EXPECT_EQ(sums.sumAbsDifference, count * 0xFFFF);
+    std::vector<uint16_t> zeros(count, 0);
+    EXPECT_EQ(SumFrameActivity(zeros.data(), kept.data(), count, true).sumAbsDifference, count * 0xFFFF);
+}
+
 TEST(FrameActivity, MeansOfAFlatStep) {
     std::vector<uint16_t> kept(100, 1000), frame(100, 1600);
     const FrameActivity a = FinishFrameActivity(SumFrameActivity(frame.data(), kept.data(), 100, true));

@@ -86,14 +86,16 @@ int ActivityStrip::YOfChange(double change) const {
     RECT area{};
     GetClientRect(Handle(), &area);
     const int height = std::max<int>(area.bottom - 2 * kMargin, 1);
-    return area.bottom - kMargin - int(std::lround(std::clamp(change / Top(), 0.0, 1.0) * height));
+    const double share = std::log1p(std::max(change, 0.0)) / std::log1p(Top());
+    return area.bottom - kMargin - int(std::lround(std::clamp(share, 0.0, 1.0) * height));
 }
 
 double ActivityStrip::ChangeAt(int y) const {
     RECT area{};
     GetClientRect(Handle(), &area);
     const int height = std::max<int>(area.bottom - 2 * kMargin, 1);
-    return std::max(0.0, double(area.bottom - kMargin - y) * Top() / height);
+    const double share = std::clamp(double(area.bottom - kMargin - y) / height, 0.0, 1.0);
+    return std::expm1(share * std::log1p(Top()));
 }
 
 void ActivityStrip::Paint(HDC dc, const RECT& area) {
@@ -108,18 +110,18 @@ void ActivityStrip::Paint(HDC dc, const RECT& area) {
         DeleteObject(brush);
     }
     // Per pixel column the largest change of the frames measured in it.
-    std::vector<POINT> curve;
     const int left = std::max<int>(area.left, std::min(firstX_, lastX_));
     const int right = std::min<int>(area.right - 1, std::max(firstX_, lastX_));
-    int32_t from = trace_.First();
-    for (int x = left; x <= right; ++x) {
-        const int32_t to = x == right ? trace_.Last() : std::max(from, FrameAt(x) + (FrameAt(x + 1) - FrameAt(x)) / 2);
-        std::optional<double> column;
-        for (int32_t frame = from; frame <= to; ++frame)
-            if (trace_.Known(frame)) column = std::max(column.value_or(0.0), trace_.At(frame).change);
-        if (column) curve.push_back({x, YOfChange(*column)});
-        from = to + 1;
+    std::vector<std::optional<double>> columns(size_t(std::max(right - left + 1, 0)));
+    for (int32_t frame = trace_.First(); frame <= trace_.Last(); ++frame) {
+        const int x = XOfFrame(frame);
+        if (!trace_.Known(frame) || x < left || x > right) continue;
+        std::optional<double>& column = columns[size_t(x - left)];
+        column = std::max(column.value_or(0.0), trace_.At(frame).change);
     }
+    std::vector<POINT> curve;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i]) curve.push_back({left + int(i), YOfChange(*columns[i])});
     if (!curve.empty()) {
         HPEN pen = CreatePen(PS_SOLID, 1, kChange);
         HGDIOBJ old = SelectObject(dc, pen);

@@ -1,7 +1,8 @@
 #pragma once
 // The strip along the frame slider that draws the film's activity trace: the
-// change of every frame measured so far (a line through the measured frames,
-// so that the coarse first pass already shows the film's shape), the
+// change of every frame measured so far on a logarithmic scale (a line
+// through the measured frames, so that the coarse first pass already shows
+// the film's shape, and the usual change stays visible beside a flash), the
 // fragment's bounds, the current frame, the trigger frame and the event
 // threshold. A click shows that frame; the threshold line can be dragged up
 // and down. Both are told to the parent as WM_COMMAND with the strip's id and
