@@ -109,6 +109,11 @@ void ActivityStrip::Paint(HDC dc, const RECT& area) {
         FillRect(dc, &fragment, brush);
         DeleteObject(brush);
     }
+    // The threshold under the curve: the usual change often runs close to it.
+    if (threshold_ > 0) {
+        const int y = YOfChange(threshold_);
+        Line(dc, area.left, y, area.right, y, kThreshold, PS_DOT);
+    }
     // Per pixel column the largest change of the frames measured in it.
     const int left = std::max<int>(area.left, std::min(firstX_, lastX_));
     const int right = std::min<int>(area.right - 1, std::max(firstX_, lastX_));
@@ -129,10 +134,6 @@ void ActivityStrip::Paint(HDC dc, const RECT& area) {
         Polyline(dc, curve.data(), int(curve.size()));
         SelectObject(dc, old);
         DeleteObject(pen);
-    }
-    if (threshold_ > 0) {
-        const int y = YOfChange(threshold_);
-        Line(dc, area.left, y, area.right, y, kThreshold, PS_DOT);
     }
     if (marks_.trigger) {
         const int x = XOfFrame(*marks_.trigger);
