@@ -1,11 +1,14 @@
 // Rows of the VEXT camera's data path: unpacking and combining a packed
-// 1024 x 1024 frame (with and without a background), and whole playback
-// frames read from the simulated camera through the camera layer.
+// 1024 x 1024 frame (with and without a background), whole playback frames
+// read from the simulated camera through the camera layer, and the activity
+// trace's step beside the plain fetch of the same frames.
 #include <random>
 
 #include "Bench.h"
+#include "Kernels/FrameActivity.h"
 #include "Kernels/VextUnpack.h"
 #include "Lib3Wrapper/Exports.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
@@ -68,6 +71,21 @@ void BenchPlayback() {
         if (transfer->Acquire(&index)) transfer->GetFrame(&frame, &layout);
     });
     bench::PrintRow("VEXT playback Acquire+GetFrame (sim)", seconds, double(kPixels), kPixels * 2);
+    // The activity trace's step: the same fetch, then the frame's level and
+    // change from the previous one (kept in a buffer of its own).
+    std::vector<uint16_t> kept(kPixels);
+    volatile uint64_t sink = 0;
+    const double traced = bench::BestSeconds([&] {
+        const FrameFetch fetch(transfer, next++ % kFilm);
+        if (fetch.HasSamples()) sink = Kernels::SumFrameActivity(fetch.Samples(), kept.data(), kPixels, true).sum;
+    });
+    bench::PrintRow("VEXT activity trace, fetch + measure", traced, double(kPixels), kPixels * 2);
+    std::vector<uint16_t> frame(kPixels, 0x1234);
+    const double measure =
+        bench::BestSeconds([&] { sink = Kernels::SumFrameActivity(frame.data(), kept.data(), kPixels, true).sum; });
+    bench::PrintRow("  of it the level and change kernel", measure, double(kPixels), kPixels * 2);
+    std::printf("%-38s %9.2f (trace step / playback fetch; target at most 1.20)\n", "  activity trace vs fetch",
+                traced / seconds);
     Lib3ReleaseSystem(kVext);
     OvSimSetFastMode(0);
 }

@@ -95,6 +95,16 @@ OVLIB3_API void OVLIB3_CALL OvSimSetSaturatedShare(uint32_t partsPerMillion);
 OVLIB3_API OVRESULT OVLIB3_CALL OvSimExpectedVextFrame(OVHANDLE system, int32_t index, uint16_t* out,
                                                        uint64_t outSamples);
 
+/* VEXT scene events, for tests that look for them in a film. */
+#define OVSIM_VEXT_EVENT_NONE 0
+#define OVSIM_VEXT_EVENT_FLASH 1  /* the whole frame brightens, then halves every frame */
+#define OVSIM_VEXT_EVENT_OBJECT 2 /* a bright square appears and stays */
+
+/* VEXT: film frames from index `frame` on show the event `kind` (deterministic;
+ * OvSimExpectedVextFrame includes it). Read time decides: a film shows the
+ * event set when its frames are read. OvSimReset sets NONE. */
+OVLIB3_API void OVLIB3_CALL OvSimSetVextEvent(uint32_t kind, uint32_t frame);
+
 /* Same as the OVSIM_FAIL environment variable: "function[:nth[:code]];..." */
 OVLIB3_API void OVLIB3_CALL OvSimFailFromText(const char* text);
 

@@ -149,6 +149,12 @@ void OVLIB3_CALL OvSimSetSaturatedShare(uint32_t partsPerMillion) {
     simModes().saturatedPpm = std::min<uint32_t>(partsPerMillion, 1000000);
 }
 
+void OVLIB3_CALL OvSimSetVextEvent(uint32_t kind, uint32_t frame) {
+    std::lock_guard lock(libraryMutex());
+    simModes().vextEventKind = kind <= uint32_t(VextEventKind::Object) ? kind : 0;
+    simModes().vextEventFrame = frame;
+}
+
 OVRESULT OVLIB3_CALL OvSimExpectedVextFrame(OVHANDLE handle, int32_t index, uint16_t* out, uint64_t outSamples) {
     return controlResult([&] {
         System& system = vextSystemAt(handle);
@@ -158,6 +164,7 @@ OVRESULT OVLIB3_CALL OvSimExpectedVextFrame(OVHANDLE handle, int32_t index, uint
         const uint64_t samples = uint64_t(frame->config.roi.width) * uint64_t(frame->config.roi.height);
         if (!out || outSamples < samples) OV_FAIL(kErrBufferTooSmall, 0, "мало места для изображения");
         renderSamplesInto(frame->config, frame->number, frame->seed, 6, out);
+        addVextEvent(frame->event, frame->filmIndex, frame->config, 6, out);
         for (uint64_t i = 0; i < samples; ++i) out[i] = uint16_t(out[i] << 6);
     });
 }

@@ -23,6 +23,8 @@ struct SimModes {
     bool vextStuckInput = false;             // VEXT stop commands are ignored; the status stays busy
     uint32_t vextBlockShortfall = 0;         // the VEXT input type announces parts this many bytes short
     uint32_t saturatedPpm = 0;               // pixels per million at the format's top value (saturation.h)
+    uint32_t vextEventKind = 0;              // a scene event in VEXT films (VextEventKind) ...
+    uint32_t vextEventFrame = 0;             // ... from this film index on
 };
 
 SimModes& simModes();

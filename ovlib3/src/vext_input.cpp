@@ -14,7 +14,8 @@ uint64_t partBytesOf(const VextFrame& frame) {
 }
 
 bool sameFrame(const VextFrame& a, const VextFrame& b) {
-    return a.number == b.number && a.seed == b.seed && a.config == b.config;
+    return a.number == b.number && a.seed == b.seed && a.config == b.config && a.filmIndex == b.filmIndex &&
+           a.event == b.event;
 }
 
 // Renders and packs the frame once for all four parts of a readout.
@@ -25,6 +26,7 @@ void pack(Input& input, const VextFrame& frame) {
     input.packedFrame.reset();
     input.samples.resize(pixels);
     renderSamplesInto(frame.config, frame.number, frame.seed, 6, input.samples.data());
+    addVextEvent(frame.event, frame.filmIndex, frame.config, 6, input.samples.data());
     input.packedParts.resize(4 * partBytes);
     uint8_t* parts[4];
     for (uint32_t part = 0; part < 4; ++part) parts[part] = input.packedParts.data() + part * partBytes;

@@ -184,11 +184,17 @@ std::optional<VextFrame> vextFrameAt(System& s, int32_t index) {
         const int64_t sinceStart = int64_t(k) - int64_t(v.baseCount);
         const int64_t periodUs = duration_cast<microseconds>(v.period).count();
         const int64_t timeUs = int64_t(microsecondsSinceInit(s, v.start)) + sinceStart * periodUs;
-        return VextFrame{s.frameConfig(), v.liveFirstNumber + k, uint64_t(std::max<int64_t>(0, timeUs)), v.liveSeed};
+        return VextFrame{s.frameConfig(), v.liveFirstNumber + k, uint64_t(std::max<int64_t>(0, timeUs)), v.liveSeed, -1,
+                         VextEvent{}};
     }
     if (uint32_t(index) >= vextFilmFrames(s)) return std::nullopt;
-    return VextFrame{v.filmConfig, v.filmFirstNumber + uint64_t(index),
-                     v.filmFirstTimeUs + uint64_t(index) * v.filmPeriodUs, v.filmSeed};
+    const VextEvent event{VextEventKind(simModes().vextEventKind), simModes().vextEventFrame};
+    return VextFrame{v.filmConfig,
+                     v.filmFirstNumber + uint64_t(index),
+                     v.filmFirstTimeUs + uint64_t(index) * v.filmPeriodUs,
+                     v.filmSeed,
+                     index,
+                     event};
 }
 
 std::optional<std::pair<uint32_t, VextFrame>> vextQueueHead(System& s) {

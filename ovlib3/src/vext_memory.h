@@ -12,6 +12,7 @@
 #include "option.h"
 #include "pattern.h"
 #include "sim_state.h"
+#include "vext_event.h"
 
 namespace ovsim {
 
@@ -20,9 +21,11 @@ class System;
 // One frame in memory: everything that renders it.
 struct VextFrame {
     FrameConfig config;
-    uint64_t number = 0;  // the pattern's moment and the frame number attribute
-    uint64_t timeUs = 0;  // exposure, since initialisation
-    uint64_t seed = 0;    // noise seed of its recording
+    uint64_t number = 0;     // the pattern's moment and the frame number attribute
+    uint64_t timeUs = 0;     // exposure, since initialisation
+    uint64_t seed = 0;       // noise seed of its recording
+    int64_t filmIndex = -1;  // its index in the film; -1 for a live frame
+    VextEvent event;         // the scene event the film shows
 };
 
 struct VextState {

@@ -28,6 +28,7 @@ void RepeatFilter::Forget() {
 
 bool RepeatFilter::FirstOfKind(const std::string& kind) {
     ++reports_;
+    if (silent_) return false;
     CritSecLock guard(lock_);
     return told_.insert(kind).second;
 }

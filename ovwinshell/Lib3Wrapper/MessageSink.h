@@ -15,6 +15,10 @@ namespace DllModule::Lib3Wrapper {
 // reports are still stored as the last message.
 class RepeatFilter {
 public:
+    // A silent filter tells no report at all: for a reader in the
+    // background whose failures the reader the user watches tells.
+    explicit RepeatFilter(bool silent = false) : silent_(silent) {}
+
     class Scope {
     public:
         explicit Scope(RepeatFilter& filter);
@@ -36,6 +40,7 @@ private:
     // Counts the report; true when its kind has not been told since the last Forget.
     bool FirstOfKind(const std::string& kind);
 
+    const bool silent_;
     CritSec lock_;
     std::set<std::string> told_;
     std::atomic<uint32_t> reports_{0};

@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Common/CritSec.h"
 #include "Lib3Wrapper/MessageSink.h"
+#include "Lib3Wrapper/OvTypeLib/FrameFetch.h"
 #include "Lib3Wrapper/OvTypeLib/IOvDataTransfer.h"
 #include "Lib3Wrapper/OvTypeLib/IOvOption.h"
 #include "Lib3Wrapper/OvTypeLib/TransferUser.h"
@@ -43,6 +45,13 @@ public:
     double GetPlaybackSpeed();
     // Synchronous fetch for the recording panel while the worker is not polling.
     bool FetchFrame(int32_t* index, uint32_t* layout);
+    // Fetches frame `index` for a reader beside the display (the activity
+    // trace), which may run while the worker plays or the panel steps: the
+    // transfer writes into the frame's other buffer, so the frame on show,
+    // its readout and its redraws stay as they were. `read` gets the fetch
+    // under the renderer lock; false when no frame came.
+    template <class Read>
+    bool FetchBeside(DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer, int32_t index, Read&& read);
     bool GetFrameRate(double* rate);
     int32_t FrameIndex();
     // False from an acquisition that failed with a report until the next frame.
@@ -155,5 +164,22 @@ private:
     IDirectDrawClipper* clipper_ = nullptr;
     std::vector<Surface*> surfaces_;
 };
+
+template <class Read>
+bool PrivateRenderer::FetchBeside(DllModule::Lib3Wrapper::OvTypeLib::IOvDataTransfer* transfer, int32_t index,
+                                  Read&& read) {
+    std::optional<CritSecLock> guard;
+    DllModule::Lib3Wrapper::OvTypeLib::IOvFrame* shown = nullptr;
+    // Acquisition lock first, then the renderer lock, as the worker takes them.
+    const DllModule::Lib3Wrapper::OvTypeLib::FrameFetch fetch(transfer, index, [&] {
+        guard.emplace(lock_);
+        shown = frame_;
+        if (shown) shown->Swap();
+    });
+    const bool fetched = fetch.HasSamples();
+    if (fetched) read(fetch);
+    if (shown) shown->Swap();
+    return fetched;
+}
 
 }  // namespace Render

@@ -63,9 +63,16 @@ bool PrivateRenderer::GetFrameRate(double* rate) {
 }
 
 bool PrivateRenderer::FetchFrame(int32_t* index, uint32_t* layout) {
-    CritSecLock guard(lock_);
-    if (!transfer_) transfer_ = host_.OpenTransfer();
-    const FrameFetch fetch(transfer_, *index);
+    IOvDataTransfer* transfer = nullptr;
+    {
+        CritSecLock guard(lock_);
+        if (!transfer_) transfer_ = host_.OpenTransfer();
+        transfer = transfer_;
+    }
+    // The acquisition lock first, then the renderer lock, as every reader of
+    // the transfer takes them: the activity trace may be reading meanwhile.
+    std::optional<CritSecLock> guard;
+    const FrameFetch fetch(transfer, *index, [&] { guard.emplace(lock_); });
     if (!fetch.Fetched()) return false;
     *index = fetch.Index();
     *layout = fetch.Layout();

@@ -25,3 +25,5 @@ constexpr UINT UWM_CAMERA_ANSWERS = 0x8021;
 constexpr UINT UWM_FRAME_SAVED = 0x8022;
 // The saturation of the drawn frame changed; the main window asks the renderer.
 constexpr UINT UWM_SATURATION = 0x8026;
+// The activity trace measured more of the film, or all of it.
+constexpr UINT UWM_TRACE_PROGRESS = 0x8023;

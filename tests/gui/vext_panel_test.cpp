@@ -464,6 +464,8 @@ TEST_F(VextPanelTest, ShowForScreenshots) {
     hold("setup", true);
 
     OvSimSetFastMode(0);
+    // A flash in the film, for the activity trace's screenshot.
+    OvSimSetVextEvent(OVSIM_VEXT_EVENT_FLASH, 77);
     Command(ID_VEXT_RECORD);
     PumpUntil([&] {
         const std::wstring status = Text(IDC_VEXT_STATUS);
@@ -481,6 +483,8 @@ TEST_F(VextPanelTest, ShowForScreenshots) {
     CheckRadioButton(panel_->Handle(), IDC_VEXT_WB_AUTO, IDC_VEXT_WB_MANUAL, IDC_VEXT_WB_MANUAL);
     Command(IDC_VEXT_WB_MANUAL);
     hold("playback", true);
+    PumpUntil([&] { return panel_->Activity().Strip().Trace().Complete(); });
+    hold("trace", true);
 
     AppState::Get().Session().SetCaptureFolder(FilmFolder(L"screenshot"));
     ChooseFormat(AppGui::VextPanel::FormatTif);

@@ -139,6 +139,15 @@
 #define IDC_VEXT_WB_MANUAL 1111
 #define IDC_VEXT_WB_ON 1112
 #define IDC_VEXT_TRIGGER_TIME 1130  // the shown frame's time from the trigger
+// The activity trace along the frame slider and its event commands.
+#define IDC_VEXT_TRACE_PLACE 1140
+#define IDC_VEXT_TRACE 1141
+#define IDC_VEXT_EVENT_PREVIOUS 1142
+#define IDC_VEXT_EVENT_NEXT 1143
+#define IDC_VEXT_EVENT_MARGIN 1144
+#define IDC_VEXT_EVENT_FRAGMENT 1145
+#define IDC_VEXT_TRACE_STATE 1146
+#define IDC_VEXT_TRACE_AGAIN 1147
 // The recording panel's other texts (250 on).
 #define IDS_VEXT_SAVE_CAPTION 250
 #define IDS_VEXT_BAD_FILE_NAME 251
@@ -161,3 +170,7 @@
 #define IDS_VEXT_READ_FAILED 268
 #define IDS_VEXT_TIME_MS 280  // format: milliseconds from the trigger
 #define IDS_VEXT_TIME_US 281  // format: microseconds from the trigger
+// The activity trace (283 on).
+#define IDS_VEXT_TRACE_RUNNING 283  // format: frames measured, frames of the film
+#define IDS_VEXT_TRACE_DONE 284     // format: the threshold
+#define IDS_VEXT_NO_EVENT 285

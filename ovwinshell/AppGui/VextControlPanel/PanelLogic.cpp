@@ -1,5 +1,6 @@
 #include "PanelLogic.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace AppGui::VextPanel {
@@ -68,6 +69,10 @@ std::wstring RecordingStateText(int32_t first, int32_t last) {
 int32_t RateDependentValue(int32_t periodMicroseconds) {
     const int32_t value = 200000 / (periodMicroseconds ? periodMicroseconds : 1) + 5;
     return value < 1 ? 1 : value;
+}
+
+int32_t TriggerFrame(int32_t first, int32_t last, int32_t percent) {
+    return std::clamp(MakeFilmClock(first, last, percent, 0).triggerFrame, first, std::max(first, last));
 }
 
 float GammaForSlider(int position) { return float(position) * 0.2f; }

@@ -54,6 +54,9 @@ struct TriggerTime {
     bool milliseconds = false;
 };
 TriggerTime TimeFromTrigger(const FilmClock& clock, int32_t frame);
+// The frame of the trigger in a film first ... last recorded with a
+// pre-trigger share of `percent` of its frames, within the film.
+int32_t TriggerFrame(int32_t first, int32_t last, int32_t percent);
 
 // The gamma slider's position 1 ... 25 as gamma (x 0.2) and its text "%3.1f".
 float GammaForSlider(int position);

@@ -94,6 +94,12 @@ void Playback::FrameSliderMoved() {
     ShowFrameNumber(position);
 }
 
+void Playback::GoTo(int32_t index) {
+    PauseWorker();
+    controls_.SetSliderPosition(index);
+    FrameSliderMoved();
+}
+
 void Playback::SpeedSliderMoved() {
     const int position = int(SendMessageW(controls_.Item(IDC_VEXT_SPEED), TBM_GETPOS, 0, 0));
     renderer_.SetPlaybackSpeed(SpeedForSlider(position, renderer_.GetPlaybackSpeed()));

@@ -32,6 +32,8 @@ public:
     void PauseWorker();
     void Step(int step);
     void FrameSliderMoved();
+    // Pauses and shows frame `index` (the slider and the number follow).
+    void GoTo(int32_t index);
     void SpeedSliderMoved();
     void SetFragmentEnd(bool first);
     // The worker showed frame `index`.

@@ -4,6 +4,7 @@
 #include "AppGui/CameraSession.h"
 #include "AppGui/Framework/ResourceText.h"
 #include "AppGui/Resources/resource.h"
+#include "AppGui/VextControlPanel/FilmActivity.h"
 #include "AppGui/VextControlPanel/PanelLogic.h"
 #include "AppGui/VextControlPanel/Playback.h"
 #include "Lib3Wrapper/OvTypeLib/OptionIds.h"
@@ -53,6 +54,7 @@ void RecordingModes::LeaveFilm() {
 
 bool RecordingModes::LeaveMode() {
     if (!ConfirmFilmLoss()) return false;
+    activity_.FilmGone();
     renderer_.SendCommand(Render::CommandStop);
     if (IOvSystem* system = session_.OpenSystem()) system->StopInput(true);
     return true;
@@ -119,10 +121,12 @@ void RecordingModes::RecordingEnded() {
     // The options still hold the recording's settings: they change in setup only.
     int32_t fps = 0, pretrigger = 0;
     if (!frameRate_ || !frameRate_->GetValue(kUnitFramesPerSecond, &fps)) fps = 0;
-    if (!pretrigger_ || !pretrigger_->GetValue(kUnitNative, &pretrigger)) pretrigger = 0;
+    const bool known = pretrigger_ && pretrigger_->GetValue(kUnitNative, &pretrigger);
+    if (!known) pretrigger = 0;
     playback_.StartFilm(first, last, MakeFilmClock(first, last, pretrigger, fps));
     state_.mode = ModePlayback;
     renderer_.SendCommand(Render::CommandReloadRange);
+    activity_.FilmStarted(first, last, known ? std::optional(TriggerFrame(first, last, pretrigger)) : std::nullopt);
     TellCaptureState(session_.MainWindow(), ModePlayback, LoadText(IDS_VEXT_STATE_PLAYBACK));
 }
 

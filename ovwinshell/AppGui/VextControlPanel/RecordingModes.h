@@ -22,17 +22,20 @@ class CameraSession;
 namespace AppGui::VextPanel {
 
 class Playback;
+class FilmActivity;
 
 class RecordingModes {
 public:
     RecordingModes(PanelControls& controls, PanelState& state, CameraSession& session,
-                   Render::PrivateRenderer& renderer, Playback& playback, BackgroundFrames& background)
+                   Render::PrivateRenderer& renderer, Playback& playback, BackgroundFrames& background,
+                   FilmActivity& activity)
         : controls_(controls),
           state_(state),
           session_(session),
           renderer_(renderer),
           playback_(playback),
-          background_(background) {}
+          background_(background),
+          activity_(activity) {}
 
     // Finds the camera's options the panel works with.
     void LookUpOptions();
@@ -64,6 +67,7 @@ private:
     Render::PrivateRenderer& renderer_;
     Playback& playback_;
     BackgroundFrames& background_;
+    FilmActivity& activity_;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* frameIndex_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* frameRate_ = nullptr;
     DllModule::Lib3Wrapper::OvTypeLib::IOvScalarOption* pretrigger_ = nullptr;

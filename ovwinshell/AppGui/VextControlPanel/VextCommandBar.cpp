@@ -35,7 +35,8 @@ VextCommandBar::VextCommandBar(CameraSession& session, Render::PrivateRenderer& 
       controls_(*this),
       playback_(controls_, state_, renderer),
       background_(controls_, state_, session, renderer),
-      modes_(controls_, state_, session, renderer, playback_, background_),
+      activity_(controls_, session, renderer, playback_),
+      modes_(controls_, state_, session, renderer, playback_, background_, activity_),
       display_(controls_, session, renderer),
       exporter_(controls_, state_, session, playback_) {
     session_.AddOptionListener(*this);
@@ -58,6 +59,7 @@ bool VextCommandBar::OnInitDialog(HWND) {
     playback_.Init();
     exporter_.Init();
     display_.Init();
+    activity_.Init();
 
     RECT client{};
     GetClientRect(Handle(), &client);
@@ -123,6 +125,11 @@ bool VextCommandBar::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             return true;
         case UWM_GRAPH_EVENT:
             exporter_.GraphEvents(lParam);
+            ResumeAfterExport();
+            result = 0;
+            return true;
+        case UWM_TRACE_PROGRESS:
+            activity_.Progress();
             result = 0;
             return true;
         default:
@@ -140,9 +147,13 @@ void VextCommandBar::OnCommand(UINT id, UINT notifyCode, HWND) {
             break;
         case ID_VEXT_STOP:
             Stop();
+            ResumeAfterExport();
             break;
         case ID_VEXT_SAVE:
+            // The export reads the transfer on its own thread: the trace waits for it.
+            activity_.Hold();
             exporter_.Save();
+            ResumeAfterExport();
             break;
         case ID_VEXT_PLAY_BACK:
             playback_.Play(false);
@@ -161,6 +172,21 @@ void VextCommandBar::OnCommand(UINT id, UINT notifyCode, HWND) {
             break;
         case IDC_VEXT_SET_LAST:
             playback_.SetFragmentEnd(false);
+            break;
+        case IDC_VEXT_TRACE:
+            activity_.StripCommand(notifyCode);
+            break;
+        case IDC_VEXT_EVENT_PREVIOUS:
+            activity_.JumpToEvent(false);
+            break;
+        case IDC_VEXT_EVENT_NEXT:
+            activity_.JumpToEvent(true);
+            break;
+        case IDC_VEXT_EVENT_FRAGMENT:
+            activity_.FragmentAroundEvent();
+            break;
+        case IDC_VEXT_TRACE_AGAIN:
+            activity_.Remeasure();
             break;
         case IDC_VEXT_BROWSE:
             exporter_.Browse();
@@ -191,6 +217,8 @@ void VextCommandBar::OnCommand(UINT id, UINT notifyCode, HWND) {
         default:
             break;
     }
+    // Whatever moved the frame or the fragment, the strip shows it.
+    activity_.Follow();
 }
 
 void VextCommandBar::OptionChanged(uint32_t id) { modes_.OptionChanged(id); }
@@ -220,7 +248,12 @@ void VextCommandBar::SequenceEnd(WPARAM reason, LPARAM tag) {
         modes_.RecordingEnded();
     } else if (state_.mode == ModeSaving) {
         exporter_.WriterEnded(reason, tag);
+        ResumeAfterExport();
     }
+}
+
+void VextCommandBar::ResumeAfterExport() {
+    if (state_.mode == ModePlayback) activity_.Resume();
 }
 
 void VextCommandBar::FrameIndex(int32_t index) {
@@ -230,6 +263,7 @@ void VextCommandBar::FrameIndex(int32_t index) {
             break;
         case ModePlayback:
             playback_.ShowFrame(index);
+            activity_.Follow();
             break;
         case ModeSaving:
             exporter_.ShowProgress(index);
@@ -266,6 +300,7 @@ void VextCommandBar::OnScroll(HWND slider, int code) {
         default:
             break;
     }
+    activity_.Follow();
 }
 
 void VextCommandBar::OnSize(int width) {
@@ -277,6 +312,7 @@ void VextCommandBar::OnSize(int width) {
     const int stretched = width - rect.left;
     if (stretched > 0)
         SetWindowPos(slider, nullptr, 0, 0, stretched, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
+    activity_.Layout();
 }
 
 void VextCommandBar::OnPaint() {

@@ -3,8 +3,9 @@
 // camera. This class is the dialog and its command routing; the work is done
 // by its parts, each in its own file: the camera's modes (RecordingModes),
 // playback (Playback), film export (FilmExporter), background frames
-// (BackgroundFrames) and the display controls of the shared image processor
-// (DisplayControls). It listens to the session's option changes.
+// (BackgroundFrames), the display controls of the shared image processor
+// (DisplayControls) and the film's activity trace with its events
+// (FilmActivity). It listens to the session's option changes.
 #include <windows.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "AppGui/Framework/ModelessDialog.h"
 #include "AppGui/VextControlPanel/BackgroundFrames.h"
 #include "AppGui/VextControlPanel/DisplayControls.h"
+#include "AppGui/VextControlPanel/FilmActivity.h"
 #include "AppGui/VextControlPanel/FilmExporter.h"
 #include "AppGui/VextControlPanel/PanelControls.h"
 #include "AppGui/VextControlPanel/Playback.h"
@@ -45,6 +47,7 @@ public:
     HWND Toolbar() const { return controls_.Toolbar(); }
     // The graph of the latest film.
     DShow::CaptureGraph& Graph() { return exporter_.Graph(); }
+    const VextPanel::FilmActivity& Activity() const { return activity_; }
 
     void OptionChanged(uint32_t id) override;
 
@@ -58,6 +61,8 @@ private:
     void Stop();
     void SequenceEnd(WPARAM reason, LPARAM tag);
     void FrameIndex(int32_t index);
+    // After an export's end: the trace measures on.
+    void ResumeAfterExport();
     void OnScroll(HWND slider, int code);
     void OnPaint();
     void OnSize(int width);
@@ -68,6 +73,7 @@ private:
     VextPanel::PanelState state_;
     VextPanel::Playback playback_;
     VextPanel::BackgroundFrames background_;
+    VextPanel::FilmActivity activity_;
     VextPanel::RecordingModes modes_;
     VextPanel::DisplayControls display_;
     VextPanel::FilmExporter exporter_;
