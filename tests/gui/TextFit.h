@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "AppGui/Framework/TextWidth.h"
+
 namespace guitest {
 
-inline int TextWidthIn(HWND control, const std::wstring& text) {
-    HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return size.cx;
-}
+using AppGui::TextWidthIn;
 
 // "class 'text' needs N, has M" for each control whose text does not fit.
 inline std::vector<std::wstring> ClippedTexts(HWND parent) {

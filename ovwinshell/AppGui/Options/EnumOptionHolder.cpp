@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AppGui/Framework/TextWidth.h"
 #include "AppGui/Settings/OptionSections.h"
 #include "Common/AnsiText.h"
 #include "Lib3Wrapper/OvTypeLib/IOvEnum.h"
@@ -16,17 +17,6 @@ using namespace DllModule::Lib3Wrapper::OvTypeLib::OptionIds;
 
 // What a drop-down list needs besides its text: borders and the arrow button.
 constexpr int kListChrome = 28;
-
-// The width of a text in a control's font, in pixels.
-int TextWidth(HWND control, const std::wstring& text) {
-    HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
-    return size.cx;
-}
 
 }  // namespace
 
@@ -60,7 +50,7 @@ void enum_option_holder::CreateControls(int x, int y) {
             values_.push_back(int32_t(id));
             const std::wstring name = text && *text ? AnsiToWide(text) : Decimal(int32_t(id));
             SendMessageW(list_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-            widest = std::max(widest, TextWidth(list_, name));
+            widest = std::max(widest, TextWidthIn(list_, name));
         }
     SetWindowTextW(Control(kIdLabel), DisplayName(option_->AsOption(), L"Enum Option").c_str());
     // A value text longer than the column still shows whole in the open list.
